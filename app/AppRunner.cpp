@@ -1,0 +1,182 @@
+#include "app/AppRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/FrameCapture.h"
+#include "engine/backend/sdl/SdlAssetFactories.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlWindowBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Report.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/InputScript.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/services/Application.h"
+#include "game/register_game_components.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int BadInput(const std::string& message) {
+  std::fprintf(stderr, "rollamarble: %s\n", message.c_str());
+  return 2;
+}
+
+/// Project-wide settings of the content: the scene the program opens first ("SceneFlash"
+/// unless named) and the sorting layers in draw order.
+struct ProjectSettings {
+  std::string startScene = "SceneFlash";
+  std::vector<std::string> sortingLayers;
+};
+
+ProjectSettings ReadProjectSettings(const std::string& contentDir) {
+  ProjectSettings settings;
+  std::ifstream in(contentDir + "/resources/project.json");
+  if (!in) return settings;
+  auto doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object()) {
+    engine::log::Warn("[App] - project.json is not a JSON object; using defaults");
+    return settings;
+  }
+  if (auto it = doc.find("startScene"); it != doc.end() && it->is_string()) {
+    settings.startScene = it->get<std::string>();
+  }
+  if (auto it = doc.find("sortingLayers"); it != doc.end() && it->is_array()) {
+    for (const auto& name : *it) {
+      if (name.is_string()) settings.sortingLayers.push_back(name.get<std::string>());
+    }
+  }
+  return settings;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  engine::log::Configure(options.verbose);
+
+  std::error_code ec;
+  if (!fs::is_directory(options.contentDir, ec)) {
+    return BadInput("content folder '" + options.contentDir + "' does not exist");
+  }
+  engine::InputScript script;
+  if (!options.inputFile.empty()) {
+    std::string err;
+    if (!fs::is_regular_file(options.inputFile, ec)) {
+      return BadInput("input file '" + options.inputFile + "' does not exist");
+    }
+    if (!script.LoadFile(options.inputFile, &err)) return BadInput(err);
+  }
+  for (const auto& s : options.screenshots) {
+    const fs::path dir = fs::path(s.path).parent_path();
+    if (!dir.empty() && !fs::is_directory(dir, ec)) {
+      return BadInput("screenshot folder '" + dir.string() + "' does not exist");
+    }
+  }
+  fs::create_directories(options.dataDir, ec);
+  if (ec) return BadInput("cannot create the data folder '" + options.dataDir + "'");
+
+  const ProjectSettings project = ReadProjectSettings(options.contentDir);
+  engine::SortingLayers::SetLayers(project.sortingLayers);
+  engine::Engine engine(engine::Engine::Options{options.seed, options.contentDir, options.dataDir});
+  ZOLT::MARBLE::RegisterGameComponents(engine.registry());
+
+  engine::RegisterSdlAssetFactories(engine.assets());
+  engine::RegisterSdlAudioFactories(engine.assets());
+
+  // The engine's systems; declared after the engine so they go before it.
+  engine::RenderSystem renderSystem(engine);
+  engine.AddSystem(&renderSystem);
+  engine::PhysicsWorld2D physics(engine);
+  engine.AddSystem(&physics);
+  engine::EventSystem events(engine);
+  engine.AddSystem(&events);
+  events.worldPicker = [](engine::Vec2 p) { return engine::Physics2D::PickWorldObject(p); };
+  engine::Application application(engine);
+
+  // Headless runs keep what would have been played, and never start a browser.
+  std::unique_ptr<engine::AudioDevice> audioDevice =
+      options.headless ? std::make_unique<engine::RecordingAudioDevice>()
+                       : engine::OpenAudioDeviceOrFallback();
+  engine::AudioSystem audio(engine, audioDevice.get());
+  engine.AddSystem(&audio);
+
+  constexpr int kWidth = 540;
+  constexpr int kHeight = 960;
+  engine::FrameCapturer capturer;
+  std::unique_ptr<engine::Backend> backend;
+  if (options.headless) {
+    engine::Screen::SetSize(kWidth, kHeight);
+    renderSystem.SetDrawingEnabled(false);
+    application.SetLauncher([](const std::vector<std::string>& argv) {
+      engine::log::Info("[App] - headless: not opening '{}'", argv.empty() ? "" : argv.back());
+      return true;
+    });
+    auto headless = std::make_unique<engine::HeadlessBackend>(kWidth, kHeight);
+    headless->SetInputScript(std::move(script));
+    std::vector<engine::HeadlessBackend::Screenshot> shots;
+    for (const auto& s : options.screenshots) shots.push_back({s.path, s.frame});
+    headless->SetScreenshots(std::move(shots));
+    headless->SetCapture([&](engine::Engine&, const std::string& path, std::string* e) {
+      return capturer.Capture(renderSystem, kWidth, kHeight, path, e);
+    });
+    backend = std::move(headless);
+  } else {
+    engine::SdlWindow::Options window;
+    window.width = kWidth;
+    window.height = kHeight;
+    auto windowed = std::make_unique<engine::SdlWindowBackend>(renderSystem, window);
+    std::vector<engine::ScreenshotRequest> shots;
+    for (const auto& s : options.screenshots) shots.push_back({s.path, s.frame});
+    windowed->SetScreenshots(std::move(shots));
+    backend = std::move(windowed);
+  }
+  std::string err;
+  if (!backend->Start(engine, &err)) {
+    std::fprintf(stderr, "rollamarble: %s\n", err.c_str());
+    return 1;
+  }
+
+  const std::string scene = options.scene.empty() ? project.startScene : options.scene;
+  if (!engine.scenes().LoadSceneNow(scene, &err)) {
+    std::fprintf(stderr, "rollamarble: %s\n", err.c_str());
+    backend->Stop(engine);
+    return 1;
+  }
+
+  std::uint64_t frame = 0;
+  while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
+    ++frame;
+    backend->PumpEvents(engine, frame);
+    engine.RunFrame(backend->Now(frame));
+    backend->EndFrame(engine, frame);
+  }
+  backend->Stop(engine);
+
+  engine::Report& report = engine.report();
+  report.Set("frames", frame);
+  report.Set("scene", engine.scenes().activeSceneName());
+  report.Set("seed", options.seed);
+  report.Set("headless", options.headless);
+  if (!options.reportFile.empty() && !report.WriteTo(options.reportFile)) return 1;
+  return backend->failedScreenshots() > 0 ? 1 : 0;
+}
+
+}  // namespace app

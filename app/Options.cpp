@@ -1,0 +1,92 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+  if (text.empty()) return false;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+}  // namespace
+
+const char* UsageText() {
+  return "usage: rollamarble [options]\n"
+         "  --headless            no window: fixed 1/60 s frames as fast as the machine runs\n"
+         "  --frames N            stop after N frames\n"
+         "  --seed N              seed of the random ranges (default 1)\n"
+         "  --data-dir DIR        persistent data (default $ROLLAMARBLE_DATA_DIR, else\n"
+         "                        $XDG_DATA_HOME/rollamarble)\n"
+         "  --content-dir DIR     packaged content (default: the content folder of the build)\n"
+         "  --scene NAME          open this scene after start-up (development)\n"
+         "  --input FILE          scripted touches and keys by frame\n"
+         "  --report FILE         write a JSON summary at exit\n"
+         "  --screenshot FILE@N   save frame N as a PNG (repeatable)\n"
+         "  --verbose             debug log lines\n"
+         "  --help                this text\n";
+}
+
+std::string DefaultDataDir(const char* (*env)(const char*)) {
+  if (const char* d = env("ROLLAMARBLE_DATA_DIR"); d && *d) return d;
+  if (const char* x = env("XDG_DATA_HOME"); x && *x) return std::string(x) + "/rollamarble";
+  if (const char* h = env("HOME"); h && *h) return std::string(h) + "/.local/share/rollamarble";
+  return ".rollamarble";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error,
+                                    const char* (*env)(const char*)) {
+  Options o;
+  auto fail = [&](std::string why) -> std::optional<Options> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--frames") {
+      std::uint64_t n = 0;
+      if (!value(v) || !ParseUnsigned(v, n)) return fail("--frames needs a whole number");
+      o.frames = n;
+    } else if (a == "--seed") {
+      if (!value(v) || !ParseUnsigned(v, o.seed)) return fail("--seed needs a whole number");
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+    } else if (a == "--content-dir") {
+      if (!value(o.contentDir) || o.contentDir.empty()) return fail("--content-dir needs a folder");
+    } else if (a == "--scene") {
+      if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+    } else if (a == "--input") {
+      if (!value(o.inputFile) || o.inputFile.empty()) return fail("--input needs a file");
+    } else if (a == "--report") {
+      if (!value(o.reportFile) || o.reportFile.empty()) return fail("--report needs a file");
+    } else if (a == "--screenshot") {
+      if (!value(v)) return fail("--screenshot needs FILE@FRAME");
+      const auto at = v.rfind('@');
+      Screenshot s;
+      if (at == std::string::npos || at == 0 || !ParseUnsigned(v.substr(at + 1), s.frame)) {
+        return fail("--screenshot needs FILE@FRAME, got '" + v + "'");
+      }
+      s.path = v.substr(0, at);
+      o.screenshots.push_back(s);
+    } else {
+      return fail("unknown option '" + a + "' (see --help)");
+    }
+  }
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir(env);
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Screenshot {
+  std::string path;
+  std::uint64_t frame = 0;
+};
+
+/// The program's command line.
+struct Options {
+  bool headless = false;
+  std::optional<std::uint64_t> frames;
+  std::uint64_t seed = 1;
+  std::string dataDir;
+  std::string contentDir;
+  std::string scene;
+  std::string inputFile;
+  std::string reportFile;
+  std::vector<Screenshot> screenshots;
+  bool verbose = false;
+  bool help = false;
+};
+
+/// Parses argv; on a bad option returns nullopt with a one-line reason in `error`.
+/// `env` looks up environment variables (for the data folder defaults).
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error,
+                                    const char* (*env)(const char*));
+
+/// The persistent data folder: --data-dir, else $ROLLAMARBLE_DATA_DIR, else
+/// $XDG_DATA_HOME/rollamarble, else ~/.local/share/rollamarble.
+std::string DefaultDataDir(const char* (*env)(const char*));
+
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,104 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Report.h"
+
+namespace engine {
+
+namespace {
+AudioSystem* g_current = nullptr;
+}
+
+AudioSystem::AudioSystem(Engine& engine, AudioDevice* device)
+    : engine_(engine), device_(device), previous_(g_current) {
+  g_current = this;
+  nlohmann::json& report = engine_.report().Section("audio");
+  report["device"] = device_ ? std::string(device_->name()) : std::string("none");
+  report["plays"] = 0;
+  report["clips"] = nlohmann::json::object();
+}
+
+AudioSystem::~AudioSystem() {
+  if (device_) {
+    for (const Voice& v : voices_) device_->Stop(v.id);
+  }
+  engine_.RemoveSystem(this);
+  if (g_current == this) g_current = previous_;
+}
+
+AudioSystem* AudioSystem::Current() { return g_current; }
+
+void AudioSystem::SetMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioSystem::Play(AudioSource& source, std::shared_ptr<AudioClip> clip, float scale, bool loop,
+                       bool main) {
+  if (!clip) return;
+  Record(*clip);
+  if (!device_) return;
+  const VoiceId id = device_->Play(clip, source.EffectiveVolume(scale), loop);
+  if (id == 0) return;
+  voices_.push_back({id, &source, &source, std::move(clip), scale, main, false});
+}
+
+void AudioSystem::Stop(const AudioSource& source, bool mainOnly) {
+  std::erase_if(voices_, [&](const Voice& v) {
+    if (v.key != &source || (mainOnly && !v.main)) return false;
+    if (device_) device_->Stop(v.id);
+    return true;
+  });
+}
+
+void AudioSystem::SetPaused(const AudioSource& source, bool paused) {
+  for (Voice& v : voices_) {
+    if (v.key != &source || v.paused == paused) continue;
+    v.paused = paused;
+    if (device_) device_->SetPaused(v.id, paused);
+  }
+}
+
+bool AudioSystem::IsPlaying(const AudioSource& source) const {
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) {
+    return v.key == &source && !v.paused && device_ && device_->IsPlaying(v.id);
+  });
+}
+
+std::vector<VoiceId> AudioSystem::VoicesOf(const AudioSource& source) const {
+  std::vector<VoiceId> out;
+  for (const Voice& v : voices_) {
+    if (v.key != &source) continue;
+    if (v.main) {
+      out.insert(out.begin(), v.id);
+    } else {
+      out.push_back(v.id);
+    }
+  }
+  return out;
+}
+
+void AudioSystem::EndFrame() {
+  if (!device_) return;
+  std::erase_if(voices_, [this](const Voice& v) {
+    const AudioSource* source = v.source.get();
+    if (!source || !source->isActiveAndEnabled()) {
+      device_->Stop(v.id);
+      return true;
+    }
+    if (!device_->IsPlaying(v.id)) return true;
+    device_->SetVolume(v.id, source->EffectiveVolume(v.scale));
+    return false;
+  });
+  device_->Update(engine_.clock().unscaledDeltaTime());
+}
+
+void AudioSystem::Record(const AudioClip& clip) {
+  nlohmann::json& report = engine_.report().Section("audio");
+  report["plays"] = report.value("plays", 0) + 1;
+  nlohmann::json& clips = report["clips"];
+  clips[clip.name()] = clips.value(clip.name(), 0) + 1;
+}
+
+}  // namespace engine

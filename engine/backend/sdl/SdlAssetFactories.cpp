@@ -1,0 +1,84 @@
+#include "engine/backend/sdl/SdlAssetFactories.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backend/sdl/SdlImage.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+struct SpriteMeta {
+  Vec2 pivot{0.5f, 0.5f};
+  float ppu = 100.0f;
+  Vec4 border{0.0f};
+};
+
+bool ReadNumbers(const nlohmann::json& j, std::size_t n, float* out) {
+  if (!j.is_array() || j.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool ParseMeta(const std::vector<std::uint8_t>& bytes, SpriteMeta* meta, std::string* error) {
+  const nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    *error = "not a JSON object";
+    return false;
+  }
+  if (auto it = j.find("pivot"); it != j.end() && !ReadNumbers(*it, 2, &meta->pivot.x)) {
+    *error = "\"pivot\" must be [x, y]";
+    return false;
+  }
+  if (auto it = j.find("ppu"); it != j.end()) {
+    if (!it->is_number() || !(it->get<float>() > 0.0f)) {
+      *error = "\"ppu\" must be a positive number";
+      return false;
+    }
+    meta->ppu = it->get<float>();
+  }
+  if (auto it = j.find("border"); it != j.end() && !ReadNumbers(*it, 4, &meta->border.x)) {
+    *error = "\"border\" must be [left, bottom, right, top]";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RegisterSdlAssetFactories(AssetDatabase& assets) {
+  assets.RegisterFactory<Sprite>(
+      [&assets](std::span<const std::uint8_t> bytes, std::string_view name) -> std::shared_ptr<Sprite> {
+        auto image = std::make_shared<Image>();
+        std::string error;
+        if (!DecodeImage(bytes, image.get(), &error)) {
+          log::Error("[Sprite] '{}': {}", name, error);
+          return nullptr;
+        }
+        SpriteMeta meta;
+        if (auto metaBytes = assets.FindBytes(std::string(name) + ".meta", AssetKind::Text)) {
+          if (!ParseMeta(*metaBytes, &meta, &error)) {
+            log::Error("[Sprite] '{}.meta': {}", name, error);
+            return nullptr;
+          }
+        }
+        return Sprite::FromImage(std::move(image), {}, meta.pivot, meta.ppu, meta.border);
+      });
+  assets.RegisterFactory<Font>(
+      [](std::span<const std::uint8_t> bytes, std::string_view name) -> std::shared_ptr<Font> {
+        if (bytes.size() < 12) {
+          log::Error("[Font] '{}': too short to be a font", name);
+          return nullptr;
+        }
+        return std::make_shared<Font>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+      });
+}
+
+}  // namespace engine

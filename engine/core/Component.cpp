@@ -1,0 +1,45 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+Engine& Component::engine() const { return gameObject_->engine(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!gameObject_ || gameObject_->awakeHeld_ || !gameObject_->activeInHierarchy()) return;
+  if (enabled) {
+    gameObject_->AwakeAndEnable(*this);
+  } else if (enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+SequenceId Component::StartSequence(Sequence sequence, std::string_view name) {
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return 0;
+  return engine().sequences().Start(this, std::move(sequence), name);
+}
+
+void Component::StopSequence(SequenceId id) {
+  if (gameObject_) engine().sequences().Stop(id);
+}
+
+void Component::StopAllSequences() {
+  if (gameObject_) engine().sequences().StopAll(this);
+}
+
+void Component::Bind(Fields&) {}
+
+}  // namespace engine

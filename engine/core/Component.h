@@ -1,0 +1,124 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Engine;
+class Fields;
+class GameObject;
+class Transform;
+struct PointerEvent;
+class Collider2D;
+
+/// Base of every scene-object behaviour.
+///
+/// Lifecycle contract (tested by a component that records its calls):
+/// - `Awake` once, when the object is first active in the hierarchy (at creation for an
+///   active object, otherwise at its first activation). Components of an object being
+///   created are all bound before any of them gets `Awake`.
+/// - `OnEnable` right after `Awake`, and whenever the component or its object becomes
+///   active again; `OnDisable` whenever it stops being active, and before `OnDestroy`.
+/// - `Start` once, before the component's first `Update`, in the frame's start phase; a
+///   component made during an update gets its `Start` and first `Update` next frame.
+/// - `FixedUpdate`, `Update`, `LateUpdate` only while the component is enabled and its
+///   object active in the hierarchy.
+/// - Deactivating the object or destroying the component ends every sequence it owns;
+///   disabling the component alone does not (sequences belong to the object's life).
+/// - `OnDestroy` once, when the component or its object is destroyed, if it was awoken.
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
+
+  /// Starts a sequence owned by this component; it runs at once up to its first wait.
+  /// `name` appears in log lines about the sequence. Returns 0 when the object is inactive
+  /// (nothing runs), else an id for `StopSequence`.
+  SequenceId StartSequence(Sequence sequence, std::string_view name = {});
+  void StopSequence(SequenceId id);
+  void StopAllSequences();
+
+  /// Binds the component's fields by name; one function serves loading and inspection.
+  virtual void Bind(Fields& fields);
+  /// The registered class name (set by the registry when the component is created).
+  const std::string& typeName() const { return typeName_; }
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Pointer events on the object's collider or UI rectangle.
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  virtual void OnPointerClick(const PointerEvent&) {}
+  // 2D trigger contacts.
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerStay2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+  /// A renderer of this object stopped being seen by every camera.
+  virtual void OnBecameInvisible() {}
+  virtual void OnBecameVisible() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class ComponentRegistry;
+
+  GameObject* gameObject_ = nullptr;
+  std::string typeName_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and no OnDisable since
+  bool destroyed_ = false;
+  bool destroyPending_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+template <typename T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
+
+}  // namespace engine

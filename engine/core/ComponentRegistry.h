@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+namespace engine {
+
+class Component;
+
+/// Creates components by class name, as scene and template files name them.
+/// Each layer registers its types in one explicit list (register_engine_components.cpp,
+/// register_game_components.cpp); static self-registration would be dropped by the linker.
+class ComponentRegistry final {
+ public:
+  using Factory = std::function<std::unique_ptr<Component>()>;
+
+  template <typename T>
+  void Register(std::string name) {
+    Add(std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
+  }
+  void Add(std::string name, std::type_index type, Factory factory);
+
+  /// A new component of the named class, or null when the name is unknown.
+  std::unique_ptr<Component> Create(std::string_view name) const;
+  bool Has(std::string_view name) const;
+  /// The registered name of a component's class, or "" when unregistered.
+  std::string_view NameOf(const Component& c) const;
+  std::size_t size() const { return factories_.size(); }
+
+ private:
+  std::unordered_map<std::string, Factory> factories_;
+  std::unordered_map<std::type_index, std::string> names_;
+};
+
+/// Registers the engine's own component types.
+void RegisterEngineComponents(ComponentRegistry& registry);
+
+}  // namespace engine

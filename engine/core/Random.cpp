@@ -1,0 +1,53 @@
+#include "engine/core/Random.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t SplitMix(std::uint64_t& x) {
+  std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+void Random::Seed(std::uint64_t seed) {
+  for (auto& s : s_) s = SplitMix(seed);
+}
+
+// xoshiro256**
+std::uint64_t Random::NextU64() {
+  const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+  const std::uint64_t t = s_[1] << 17;
+  s_[2] ^= s_[0];
+  s_[3] ^= s_[1];
+  s_[1] ^= s_[2];
+  s_[0] ^= s_[3];
+  s_[2] ^= t;
+  s_[3] = Rotl(s_[3], 45);
+  return result;
+}
+
+int Random::Range(int min, int maxExclusive) {
+  if (maxExclusive <= min) return min;
+  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+  // Rejection keeps every value equally likely.
+  const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+  std::uint64_t r;
+  do {
+    r = NextU64();
+  } while (r >= limit);
+  return static_cast<int>(min + static_cast<std::int64_t>(r % span));
+}
+
+float Random::Value() {
+  // 24 random bits over 2^24 - 1 steps, so both ends are reachable.
+  return static_cast<float>(NextU64() >> 40) / 16777215.0f;
+}
+
+float Random::Range(float min, float maxInclusive) {
+  return min + (maxInclusive - min) * Value();
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+using SequenceId = std::uint64_t;
+
+/// What a suspended sequence waits for.
+enum class WaitKind : std::uint8_t {
+  NextFrame,     // the sequences phase of the next frame
+  ScaledTime,    // the game clock reaches `until`
+  RealTime,      // real time since start-up reaches `until`
+  EndOfFrame,    // after this frame is drawn
+  FixedStep,     // after the next fixed step
+  Condition,     // the predicate holds (checked once a frame)
+};
+
+struct WaitState {
+  WaitKind kind = WaitKind::NextFrame;
+  std::int64_t until = 0;  // nanoseconds, for the two time waits
+  std::function<bool()> predicate;
+};
+
+/// A timed sequence: a C++20 coroutine owned by a component.
+///
+///   Sequence Shooter::Reload() {
+///     co_await Wait(0.15f);
+///     co_await WaitUntil([this] { return ready_; });
+///     co_await Explode();   // a nested sequence runs to its end first
+///   }
+///
+/// A sequence does nothing until handed to `Component::StartSequence` (or awaited by
+/// another sequence). An exception escaping it is logged and ends that sequence only.
+class [[nodiscard]] Sequence {
+ public:
+  struct promise_type {
+    std::coroutine_handle<> continuation;  // the sequence awaiting this one, if nested
+    std::exception_ptr exception;
+
+    Sequence get_return_object() {
+      return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+        if (auto c = h.promise().continuation) return c;
+        return std::noop_coroutine();
+      }
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { exception = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence() = default;
+  explicit Sequence(Handle h) : handle_(h) {}
+  Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Sequence& operator=(Sequence&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  ~Sequence() { Reset(); }
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  Handle release() { return std::exchange(handle_, {}); }
+
+  // Awaiting a sequence from another runs it at once, nested, until it ends.
+  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+    handle_.promise().continuation = parent;
+    return handle_;
+  }
+  void await_resume() {
+    if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
+  }
+
+ private:
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+namespace detail {
+/// Records the wait of the sequence being resumed; the scheduler reads it back.
+void SetCurrentWait(std::coroutine_handle<> leaf, WaitState wait);
+std::int64_t ScaledNowNanos();
+std::int64_t RealNowNanos();
+std::int64_t SecondsToNanos(double seconds);
+
+struct WaitAwaiter {
+  WaitState wait;
+  bool await_ready() const { return wait.kind == WaitKind::Condition && wait.predicate(); }
+  void await_suspend(std::coroutine_handle<> h) { SetCurrentWait(h, std::move(wait)); }
+  void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+/// Waits `seconds` of the scaled game clock (a time scale of 0 holds it).
+detail::WaitAwaiter Wait(double seconds);
+/// Waits `seconds` of real time, whatever the time scale.
+detail::WaitAwaiter WaitRealtime(double seconds);
+/// Resumes in the next frame.
+detail::WaitAwaiter NextFrame();
+/// Resumes after the current frame has been drawn.
+detail::WaitAwaiter EndOfFrame();
+/// Resumes after the next fixed step.
+detail::WaitAwaiter NextFixedStep();
+/// Goes on at once when `predicate` holds, else resumes in the first frame in which it does.
+detail::WaitAwaiter WaitUntil(std::function<bool()> predicate);
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/render/RenderDevice.h"
+
+#include <atomic>
+#include <unordered_map>
+
+#include "engine/render/ImageTextures.h"
+
+namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+
+std::unordered_map<std::uint64_t, RenderDevice*>& LiveDevices() {
+  static std::unordered_map<std::uint64_t, RenderDevice*> live;
+  return live;
+}
+}  // namespace
+
+RenderDevice::RenderDevice() : serial_(nextSerial++) { LiveDevices()[serial_] = this; }
+
+// The device's textures die with it; the shared cache only forgets their ids.
+RenderDevice::~RenderDevice() {
+  LiveDevices().erase(serial_);
+  ImageTextures::ForgetDevice(serial_);
+}
+
+RenderDevice* RenderDevice::FindLive(std::uint64_t serial) {
+  auto it = LiveDevices().find(serial);
+  return it == LiveDevices().end() ? nullptr : it->second;
+}
+
+}  // namespace engine

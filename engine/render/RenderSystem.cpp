@@ -1,0 +1,174 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/ImageTextures.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenOverlay.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<RenderSystem*>& LiveSystems() {
+  static std::vector<RenderSystem*> live;
+  return live;
+}
+
+// Overlap in the plane; the depth axis plays no part in a 2D view.
+bool Overlaps2D(const Bounds& a, const Bounds& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
+bool DrawsBefore(const Renderer* a, const Renderer* b) {
+  const int la = a->sortingLayerValue(), lb = b->sortingLayerValue();
+  if (la != lb) return la < lb;
+  if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+  return a->instanceId() < b->instanceId();
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine, RenderDevice* device)
+    : engine_(engine), device_(device) {
+  LiveSystems().push_back(this);
+}
+
+RenderSystem::~RenderSystem() {
+  auto& live = LiveSystems();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+RenderSystem* RenderSystem::Current() {
+  return LiveSystems().empty() ? nullptr : LiveSystems().back();
+}
+
+void RenderSystem::SetDevice(RenderDevice* device) {
+  if (device != device_) textCache_.Clear();
+  device_ = device;
+}
+
+void RenderSystem::AddOverlay(ScreenOverlay* overlay) {
+  if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) {
+    overlays_.push_back(overlay);
+  }
+}
+
+void RenderSystem::RemoveOverlay(ScreenOverlay* overlay) {
+  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+}
+
+void RenderSystem::Render() {
+  UpdateVisibility();
+  if (drawingEnabled_ && device_) DrawFrame(*device_, textCache_);
+}
+
+void RenderSystem::CollectRenderers() {
+  renderers_.clear();
+  for (const auto& o : engine_.objects()) {
+    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+    for (Renderer* r : o->GetComponents<Renderer>()) {
+      if (r->enabled()) renderers_.push_back(r);
+    }
+  }
+}
+
+void RenderSystem::CollectCameras() {
+  cameras_ = engine_.FindObjectsOfType<Camera>();
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+}
+
+void RenderSystem::UpdateVisibility() {
+  CollectCameras();
+  const float aspect = Screen::aspect();
+  std::vector<Bounds> views;
+  views.reserve(cameras_.size());
+  for (const Camera* c : cameras_) views.push_back(c->ViewBounds(aspect));
+
+  struct Change {
+    WeakRef<GameObject> object;
+    bool visible;
+  };
+  std::vector<Change> changes;
+  for (const auto& o : engine_.objects()) {
+    if (o->isDestroyed()) continue;
+    const bool active = o->activeInHierarchy();
+    for (Renderer* r : o->GetComponents<Renderer>()) {
+      if (!active || !r->enabled()) {
+        r->visible_ = false;  // unseen again, silently
+        continue;
+      }
+      bool seen = false;
+      if (!cameras_.empty()) {
+        const Bounds b = r->worldBounds();
+        for (std::size_t i = 0; i < cameras_.size() && !seen; ++i) {
+          seen = cameras_[i]->Sees(o->layer()) && Overlaps2D(b, views[i]);
+        }
+      }
+      if (seen != r->visible_) {
+        r->visible_ = seen;
+        changes.push_back({o.get(), seen});
+      }
+    }
+  }
+
+  // Callbacks may deactivate or destroy objects (a shot leaving the screen goes back to its
+  // pool), so they run after the pass, each on a fresh look at its object.
+  for (const Change& change : changes) {
+    GameObject* obj = change.object.get();
+    if (!obj || obj->isDestroyed() || !obj->activeInHierarchy()) continue;
+    std::vector<WeakRef<Component>> targets;
+    for (Component* c : obj->GetComponents<Component>()) targets.emplace_back(c);
+    for (const WeakRef<Component>& t : targets) {
+      Component* c = t.get();
+      if (!c || !obj->activeInHierarchy()) continue;
+      if (change.visible) {
+        c->OnBecameVisible();
+      } else {
+        c->OnBecameInvisible();
+      }
+    }
+  }
+}
+
+void RenderSystem::DrawFrame(RenderDevice& device, TextCache& text) {
+  CollectRenderers();
+  CollectCameras();
+  std::sort(renderers_.begin(), renderers_.end(), DrawsBefore);
+  lastDrawn_.clear();
+
+  const int w = device.width();
+  const int h = device.height();
+  const float aspect = static_cast<float>(std::max(w, 1)) / static_cast<float>(std::max(h, 1));
+  device.BeginFrame(cameras_.empty() ? Color::Black() : cameras_.front()->backgroundColor());
+  for (const Camera* camera : cameras_) {
+    const Bounds view = camera->ViewBounds(aspect);
+    DrawContext ctx(device, text, *camera, camera->WorldToDevice(w, h),
+                    static_cast<float>(h) / (2.0f * camera->orthographicSize()));
+    for (Renderer* r : renderers_) {
+      if (!camera->Sees(r->gameObject().layer()) || !Overlaps2D(r->worldBounds(), view)) continue;
+      r->Draw(ctx);
+      lastDrawn_.push_back(r);
+    }
+  }
+
+  std::vector<ScreenOverlay*> overlays = overlays_;
+  std::stable_sort(overlays.begin(), overlays.end(), [](const ScreenOverlay* a, const ScreenOverlay* b) {
+    return a->overlaySortingOrder() < b->overlaySortingOrder();
+  });
+  for (ScreenOverlay* overlay : overlays) {
+    device.SetClip({});
+    overlay->DrawOverlay(device, text);
+  }
+  device.SetClip({});
+  device.EndFrame();
+  text.EndFrame();
+  ImageTextures::Collect(device);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/EnumField.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/AnimatableColor.h"
+
+namespace engine {
+
+enum class TextAnchor : std::uint8_t {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight
+};
+inline constexpr std::array<std::string_view, 9> kTextAnchorNames{
+    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+template <>
+struct FieldCodec<TextAnchor> : NamedEnumCodec<TextAnchor, kTextAnchorNames> {};
+
+enum class TextAlignment : std::uint8_t { Left, Center, Right };
+inline constexpr std::array<std::string_view, 3> kTextAlignmentNames{"Left", "Center", "Right"};
+template <>
+struct FieldCodec<TextAlignment> : NamedEnumCodec<TextAlignment, kTextAlignmentNames> {};
+
+/// Text in the world. A line's em is fontSize * characterSize / 10 world units tall (times
+/// the object's scale); the text block sits on the object's origin by `anchor`, its lines
+/// ('\n' separated) lined up by `alignment`. Glyphs are rasterised at the size they appear
+/// on the output, so text stays sharp at any zoom.
+class TextMesh final : public Renderer, public AnimatableColor {
+ public:
+  Color animColor() const override { return color_; }
+  void SetAnimColor(Color c) override { color_ = c; }
+  static constexpr int kDefaultFontSize = 13;
+
+  /// Fields: text, font, fontSize, characterSize, lineSpacing, color, anchor, alignment,
+  /// plus the Renderer's.
+  void Bind(Fields& fields) override;
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+  const std::shared_ptr<Font>& font() const { return font_; }
+  void SetFont(std::shared_ptr<Font> font);
+  /// 0 means the default size.
+  int fontSize() const { return fontSize_; }
+  void SetFontSize(int size);
+  float characterSize() const { return characterSize_; }
+  void SetCharacterSize(float size) { characterSize_ = size; }
+  float lineSpacing() const { return lineSpacing_; }
+  void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+  Color color() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+  TextAnchor anchor() const { return anchor_; }
+  void SetAnchor(TextAnchor a) { anchor_ = a; }
+  TextAlignment alignment() const { return alignment_; }
+  void SetAlignment(TextAlignment a) { alignment_ = a; }
+
+  /// Box of the text in the object's own space: measured once drawn, estimated before.
+  Bounds localBounds() const;
+  Bounds worldBounds() const override;
+  void Draw(DrawContext& ctx) override;
+
+ private:
+  /// A line's size in ems (width, height).
+  struct LineSize {
+    float width = 0.0f;
+    float height = 0.0f;
+  };
+  float EmWorld() const;
+  void SplitLines() const;
+  /// The offset of the block's top-left corner from the origin, in ems.
+  Vec2 BlockOrigin(float blockWidth, float blockHeight) const;
+  float LineAdvance(const LineSize& line) const { return line.height * lineSpacing_; }
+
+  std::string text_;
+  std::shared_ptr<Font> font_;
+  int fontSize_ = 0;
+  float characterSize_ = 1.0f;
+  float lineSpacing_ = 1.0f;
+  Color color_ = Color::White();
+  TextAnchor anchor_ = TextAnchor::UpperLeft;
+  TextAlignment alignment_ = TextAlignment::Left;
+
+  mutable std::vector<std::string> lines_;
+  mutable std::vector<LineSize> sizes_;  // in ems; estimated until measured by a draw
+  mutable bool linesDirty_ = true;
+};
+
+}  // namespace engine

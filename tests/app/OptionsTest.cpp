@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+
+namespace app {
+namespace {
+
+const char* NoEnv(const char*) { return nullptr; }
+
+TEST(AppOptionsTest, ParsesEveryOption) {
+  std::string err;
+  auto o = ParseOptions({"--headless", "--frames", "120", "--seed", "9", "--data-dir", "/d",
+                         "--content-dir", "/c", "--scene", "Gallery", "--input", "in.txt",
+                         "--report", "r.json", "--screenshot", "a@b.png@30", "--screenshot",
+                         "x.png@1"},
+                        &err, NoEnv);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->frames, 120u);
+  EXPECT_EQ(o->seed, 9u);
+  EXPECT_EQ(o->dataDir, "/d");
+  EXPECT_EQ(o->contentDir, "/c");
+  EXPECT_EQ(o->scene, "Gallery");
+  EXPECT_EQ(o->inputFile, "in.txt");
+  EXPECT_EQ(o->reportFile, "r.json");
+  ASSERT_EQ(o->screenshots.size(), 2u);
+  EXPECT_EQ(o->screenshots[0].path, "a@b.png");  // the last '@' splits
+  EXPECT_EQ(o->screenshots[0].frame, 30u);
+}
+
+TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"},          {"--frames", "ten"},      {"--frames", "-1"},
+      {"--seed", "1x"},      {"--screenshot", "a.png"}, {"--screenshot", "@3"},
+      {"--wat"},             {"--scene", ""},           {"--data-dir"},
+  };
+  for (const auto& args : bad) {
+    std::string err;
+    EXPECT_FALSE(ParseOptions(args, &err, NoEnv)) << args[0];
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), std::string::npos);
+  }
+}
+
+TEST(AppOptionsTest, DataFolderDefaultsFollowTheEnvironment) {
+  struct Case {
+    const char* override_;
+    const char* xdg;
+    const char* home;
+    std::string expected;
+  };
+  static Case current;
+  const Case cases[] = {
+      {"/over", "/xdg", "/home/p", "/over"},
+      {nullptr, "/xdg", "/home/p", "/xdg/rollamarble"},
+      {nullptr, nullptr, "/home/p", "/home/p/.local/share/rollamarble"},
+  };
+  for (const Case& c : cases) {
+    current = c;
+    const auto env = [](const char* n) -> const char* {
+      const std::string name = n;
+      if (name == "ROLLAMARBLE_DATA_DIR") return current.override_;
+      if (name == "XDG_DATA_HOME") return current.xdg;
+      if (name == "HOME") return current.home;
+      return nullptr;
+    };
+    EXPECT_EQ(DefaultDataDir(env), c.expected);
+  }
+}
+
+int RunApp(const std::string& args) {
+  const std::string cmd = std::string(ROLLAMARBLE_PATH) + " " + args + " 2>/dev/null";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AppRunTest, HeadlessRunWritesItsReport) {
+  const auto dir = std::filesystem::temp_directory_path() / "rollamarble-app-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string report = (dir / "r.json").string();
+  ASSERT_EQ(RunApp("--headless --frames 120 --content-dir " + std::string(TEST_CONTENT_DIR) +
+                   " --data-dir " + (dir / "data").string() + " --report " + report),
+            0);
+  std::ifstream in(report);
+  const auto doc = nlohmann::json::parse(in);
+  EXPECT_EQ(doc["frames"], 120);
+  EXPECT_EQ(doc["scene"], "Smoke");
+}
+
+TEST(AppRunTest, BadOptionOrMissingFileExitsWithTwo) {
+  EXPECT_EQ(RunApp("--no-such-option"), 2);
+  EXPECT_EQ(RunApp("--headless --content-dir /no/such/folder"), 2);
+  EXPECT_EQ(RunApp("--headless --content-dir " + std::string(TEST_CONTENT_DIR) +
+                   " --input /no/such/script.txt"),
+            2);
+  EXPECT_EQ(RunApp("--headless --frames 1 --content-dir " + std::string(TEST_CONTENT_DIR) +
+                   " --scene NoSuchScene"),
+            1);
+}
+
+}  // namespace
+}  // namespace app

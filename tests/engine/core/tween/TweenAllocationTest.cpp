@@ -1,0 +1,74 @@
+// Counts heap allocations made on this thread while a test asks for it. Replaces the global
+// operator new for the whole test program; outside a counting window it only forwards to
+// malloc.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/tween/PathTween.h"
+#include "engine/core/tween/TweenManager.h"
+#include "engine/core/tween/ValueTween.h"
+
+namespace {
+thread_local bool t_counting = false;
+thread_local long t_allocations = 0;
+}  // namespace
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC cannot see that these replace the pair it checks against each other.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+  if (t_counting) ++t_allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace engine {
+namespace {
+
+TEST(TweenAllocation, SteadyStateUpdateOfManyPathTweensAllocatesNothing) {
+  TweenManager tweens;
+  std::vector<Vec3> track;
+  for (int i = 0; i < 60; ++i) track.push_back({static_cast<float>(i), (i % 2) * 0.5f, 0.0f});
+  int waypoints = 0;
+  int updates = 0;
+  int completions = 0;
+  int ramps = 0;
+  for (int i = 0; i < 500; ++i) {
+    auto& t = tweens.Add<PathTween>(track, 10.0 + i * 0.01);
+    t.SetLookAhead(0.01).OnWaypointChange([&waypoints](int) { ++waypoints; });
+    t.SetEase(Ease::Linear).SetId(i).SetDelay(i % 3 * 0.05);
+    t.OnUpdate([&updates] { ++updates; }).OnComplete([&completions] { ++completions; });
+    if (i % 5 == 0) t.RampTimeScale(4.0f, 0.5, [&ramps] { ++ramps; });
+    if (i % 7 == 0) t.SetLoops(-1, LoopType::Yoyo);
+  }
+  float value = 0.0f;
+  tweens.Add<ValueTween<float>>(0.0f, 1.0f, 3.0, [&value](float v) { value = v; });
+
+  t_allocations = 0;
+  t_counting = true;
+  for (int frame = 0; frame < 240; ++frame) {
+    tweens.Update(1.0 / 60.0, 1.0 / 60.0);
+    if (frame == 100) tweens.Kill(3);  // removals are compacted in place
+  }
+  t_counting = false;
+  EXPECT_EQ(t_allocations, 0);
+  EXPECT_GT(waypoints, 500);
+  EXPECT_GT(updates, 500 * 200);
+  EXPECT_EQ(ramps, 100);
+  EXPECT_GT(completions, 0);  // the sped-up ones reach the end within the window
+  EXPECT_EQ(value, 1.0f);
+}
+
+}  // namespace
+}  // namespace engine
