@@ -168,6 +168,8 @@ int Run(const Options& options) {
     engine.RunFrame(backend->Now(frame));
     backend->EndFrame(engine, frame);
   }
+  // Components and the player data hear the end while everything still stands.
+  engine.SendAppEvent(engine::Engine::AppEvent::Quit);
   backend->Stop(engine);
 
   engine::Report& report = engine.report();

@@ -1,4 +1,4 @@
-# Content folders: <src>/resources/** is copied as it is, <src>/art/*.svg is rasterised to
+# Content folders: <src>/resources/** and <src>/config/** are copied as they are, <src>/art/*.svg is rasterised to
 # <out>/resources/<name>.png at the size the SVG declares, and listed fonts are copied in.
 # Generated files live in the build tree only.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
@@ -6,13 +6,15 @@ find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 function(rollamarble_add_content target)
   cmake_parse_arguments(ARG "" "SOURCE;OUTPUT" "FONTS" ${ARGN})
   set(outputs)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${ARG_SOURCE}/resources ${ARG_SOURCE}/resources/*)
-  foreach(f ${files})
-    set(out ${ARG_OUTPUT}/resources/${f})
-    add_custom_command(OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ARG_SOURCE}/resources/${f} ${out}
-      DEPENDS ${ARG_SOURCE}/resources/${f} VERBATIM)
-    list(APPEND outputs ${out})
+  foreach(folder resources config)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${ARG_SOURCE}/${folder} ${ARG_SOURCE}/${folder}/*)
+    foreach(f ${files})
+      set(out ${ARG_OUTPUT}/${folder}/${f})
+      add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ARG_SOURCE}/${folder}/${f} ${out}
+        DEPENDS ${ARG_SOURCE}/${folder}/${f} VERBATIM)
+      list(APPEND outputs ${out})
+    endforeach()
   endforeach()
   file(GLOB svgs CONFIGURE_DEPENDS ${ARG_SOURCE}/art/*.svg)
   foreach(svg ${svgs})

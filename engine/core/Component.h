@@ -82,6 +82,13 @@ class Component : public Object {
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnTriggerStay2D(Collider2D&) {}
   virtual void OnTriggerExit2D(Collider2D&) {}
+  // Application events, delivered to every active and enabled component.
+  /// The application goes to the background (true) or comes back (false).
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  /// The application window gains (true) or loses (false) the focus.
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  /// The program is about to end; the last chance to keep what must last.
+  virtual void OnApplicationQuit() {}
   /// A renderer of this object stopped being seen by every camera.
   virtual void OnBecameInvisible() {}
   virtual void OnBecameVisible() {}

@@ -74,6 +74,44 @@ void Engine::Post(std::function<void()> fn) {
   posted_.push_back(std::move(fn));
 }
 
+int Engine::AddAppEventListener(AppEventListener listener) {
+  const int id = nextAppListener_++;
+  appListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Engine::RemoveAppEventListener(int id) {
+  appListeners_.erase(std::remove_if(appListeners_.begin(), appListeners_.end(),
+                                     [id](const auto& l) { return l.first == id; }),
+                      appListeners_.end());
+}
+
+void Engine::SendAppEvent(AppEvent event) {
+  if (event == AppEvent::Quit) {
+    if (quitSent_) return;
+    quitSent_ = true;
+  }
+  const std::size_t n = objects_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    GameObject& o = *objects_[i];
+    if (o.destroyed_ || !o.activeInHierarchy_) continue;
+    for (std::size_t k = 0; k < o.components_.size(); ++k) {
+      Component& c = *o.components_[k];
+      if (!c.awoken_ || !c.enabled_ || c.destroyed_) continue;
+      switch (event) {
+        case AppEvent::Pause: c.OnApplicationPause(true); break;
+        case AppEvent::Resume: c.OnApplicationPause(false); break;
+        case AppEvent::FocusLost: c.OnApplicationFocus(false); break;
+        case AppEvent::FocusGained: c.OnApplicationFocus(true); break;
+        case AppEvent::Quit: c.OnApplicationQuit(); break;
+      }
+    }
+  }
+  // A copy: a listener may remove itself.
+  const auto listeners = appListeners_;
+  for (const auto& [id, fn] : listeners) fn(event);
+}
+
 void Engine::DrainPosted() {
   {
     std::lock_guard<std::mutex> lock(postedMutex_);

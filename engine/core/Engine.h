@@ -69,6 +69,17 @@ class Engine final {
   void RemoveSystem(EngineSystem* system);
   /// Runs `fn` on the main thread at the start of the next frame; callable from any thread.
   void Post(std::function<void()> fn);
+  // ---- application events: backends report them, components and listeners hear them
+  enum class AppEvent { Pause, Resume, FocusLost, FocusGained, Quit };
+  using AppEventListener = std::function<void(AppEvent)>;
+  /// For plain classes that must hear application events (the player data store flushes on
+  /// them). Returns an id for RemoveAppEventListener.
+  int AddAppEventListener(AppEventListener listener);
+  void RemoveAppEventListener(int id);
+  /// Delivers an event to every active component, then to the listeners. Quit is delivered
+  /// once however often it is sent.
+  void SendAppEvent(AppEvent event);
+
   /// Asks the program to end after this frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -160,6 +171,9 @@ class Engine final {
   bool quitRequested_ = false;
   int activeSceneHandle_ = 0;
   Engine* previous_ = nullptr;
+  std::vector<std::pair<int, AppEventListener>> appListeners_;
+  int nextAppListener_ = 1;
+  bool quitSent_ = false;
 };
 
 template <typename T>

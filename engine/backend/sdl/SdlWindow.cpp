@@ -127,9 +127,28 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine) {
     case SDL_QUIT:
       engine.Quit();
       break;
+    // Phones announce the trip to the background; a terminated app gets no later chance.
+    case SDL_APP_WILLENTERBACKGROUND:
+      engine.SendAppEvent(Engine::AppEvent::Pause);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      engine.SendAppEvent(Engine::AppEvent::Resume);
+      break;
+    case SDL_APP_TERMINATING:
+      engine.SendAppEvent(Engine::AppEvent::Quit);
+      engine.Quit();
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreenSize();
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.Quit();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        engine.SendAppEvent(Engine::AppEvent::FocusLost);
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        engine.SendAppEvent(Engine::AppEvent::FocusGained);
+      }
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SendAppEvent(Engine::AppEvent::Pause);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SendAppEvent(Engine::AppEvent::Resume);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

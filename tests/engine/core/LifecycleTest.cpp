@@ -209,3 +209,37 @@ TEST(TransformTest, WorldValuesThroughParentChainAndReparenting) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+class AppEventRecorder final : public Component {
+ public:
+  std::vector<std::string> seen;
+  void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+  void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+  void OnApplicationQuit() override { seen.push_back("quit"); }
+};
+
+TEST(AppEventTest, ComponentsAndListenersHearEventsAndQuitOnlyOnce) {
+  Engine engine;
+  auto& active = engine.CreateObject("a").AddComponent<AppEventRecorder>();
+  GameObject& off = engine.CreateObject("b");
+  auto& inactive = off.AddComponent<AppEventRecorder>();
+  off.SetActive(false);
+  std::vector<Engine::AppEvent> heard;
+  const int id = engine.AddAppEventListener([&](Engine::AppEvent e) { heard.push_back(e); });
+  engine.SendAppEvent(Engine::AppEvent::FocusLost);
+  engine.SendAppEvent(Engine::AppEvent::Pause);
+  engine.SendAppEvent(Engine::AppEvent::Quit);
+  engine.SendAppEvent(Engine::AppEvent::Quit);
+  EXPECT_EQ(active.seen, (std::vector<std::string>{"blur", "pause", "quit"}));
+  EXPECT_TRUE(inactive.seen.empty());
+  EXPECT_EQ(heard.size(), 3u);
+  engine.RemoveAppEventListener(id);
+  engine.SendAppEvent(Engine::AppEvent::Resume);
+  EXPECT_EQ(heard.size(), 3u);
+}
+
+}  // namespace
+}  // namespace engine
