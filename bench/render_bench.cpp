@@ -4,6 +4,7 @@
 // repetitions and reports mean, median and spread of the real time per frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -134,8 +135,24 @@ struct Scene {
   }
 };
 
-void Report(benchmark::State& state, const Scene& scene, int drawn, const std::string& label) {
+// Milliseconds a frame spent in a phase, summed over the iterations.
+struct PhaseClock {
+  double total = 0.0;
+  template <class F>
+  void Time(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  double PerFrame(const benchmark::State& state) const {
+    return state.iterations() > 0 ? total / static_cast<double>(state.iterations()) : 0.0;
+  }
+};
+
+void Report(benchmark::State& state, const Scene& scene, const SdlRenderDevice& device, int drawn,
+            const std::string& label) {
   state.counters["renderers"] = static_cast<double>(drawn);
+  state.counters["sdlGeometryCalls"] = static_cast<double>(device.geometryCalls());
   state.SetLabel(label + (scene.hasFont ? "" : " (no font: texts skipped)"));
 }
 
@@ -153,9 +170,44 @@ void BM_FrameOffscreenSoftware(benchmark::State& state) {
     scene.system.DrawFrame(offscreen->device(), text);
     benchmark::ClobberMemory();
   }
-  Report(state, scene, static_cast<int>(scene.system.lastDrawn().size()), "software, offscreen");
+  Report(state, scene, offscreen->device(), static_cast<int>(scene.system.lastDrawn().size()),
+         "software, offscreen");
 }
 BENCHMARK(BM_FrameOffscreenSoftware)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The floor under any scene: clearing and presenting an empty frame in the window.
+void BM_EmptyFrameWindow(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("DISPLAY is not set (run under xvfb-run)");
+    return;
+  }
+  SdlWindow::Options options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.vsync = false;
+  options.forceSoftware = state.range(0) == 1;
+  std::string error;
+  auto window = SdlWindow::Open(options, &error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Engine engine{Engine::Options{42, "", ""}};
+  for (auto _ : state) {
+    window->PumpEvents(engine);
+    window->device().BeginFrame(Color::Black());
+    window->device().EndFrame();
+    window->Present();
+  }
+  state.SetLabel("window, " + window->rendererName() + ", clear and present only");
+}
+BENCHMARK(BM_EmptyFrameWindow)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
@@ -182,12 +234,17 @@ void BM_FrameWindow(benchmark::State& state) {
   TextCache text;
   scene.system.DrawFrame(window->device(), text);
   window->Present();
+  // Drawing queues work; with an accelerated renderer most of the pixel work happens when
+  // the frame is presented, so the split shows engine-side cost against rasterising.
+  PhaseClock draw, present;
   for (auto _ : state) {
     window->PumpEvents(scene.engine);
-    scene.system.DrawFrame(window->device(), text);
-    window->Present();
+    draw.Time([&] { scene.system.DrawFrame(window->device(), text); });
+    present.Time([&] { window->Present(); });
   }
-  Report(state, scene, static_cast<int>(scene.system.lastDrawn().size()),
+  state.counters["draw_ms"] = draw.PerFrame(state);
+  state.counters["present_ms"] = present.PerFrame(state);
+  Report(state, scene, window->device(), static_cast<int>(scene.system.lastDrawn().size()),
          "window, " + window->rendererName());
   text.Clear();
 }

@@ -71,8 +71,9 @@ void RenderSystem::CollectRenderers() {
   renderers_.clear();
   for (const auto& o : engine_.objects()) {
     if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-    for (Renderer* r : o->GetComponents<Renderer>()) {
-      if (r->enabled()) renderers_.push_back(r);
+    for (const auto& c : o->components()) {
+      auto* r = dynamic_cast<Renderer*>(c.get());
+      if (r && r->enabled()) renderers_.push_back(r);
     }
   }
 }
@@ -98,7 +99,10 @@ void RenderSystem::UpdateVisibility() {
   for (const auto& o : engine_.objects()) {
     if (o->isDestroyed()) continue;
     const bool active = o->activeInHierarchy();
-    for (Renderer* r : o->GetComponents<Renderer>()) {
+    // Straight over the list: this runs for every object every frame and must not allocate.
+    for (const auto& component : o->components()) {
+      auto* r = dynamic_cast<Renderer*>(component.get());
+      if (!r) continue;
       if (!active || !r->enabled()) {
         r->visible_ = false;  // unseen again, silently
         continue;
