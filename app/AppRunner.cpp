@@ -178,6 +178,8 @@ int Run(const Options& options) {
   report.Set("seed", options.seed);
   report.Set("headless", options.headless);
   if (!options.reportFile.empty() && !report.WriteTo(options.reportFile)) return 1;
+  // Content that cannot start the game (a broken bundle or level file) ends a run with 3.
+  if (report.document().contains("startupError")) return 3;
   return backend->failedScreenshots() > 0 ? 1 : 0;
 }
 

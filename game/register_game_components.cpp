@@ -1,12 +1,12 @@
 #include "game/register_game_components.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/gameplay/MMLevel.h"
 
 namespace ZOLT::MARBLE {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
-  // The game's component types are added here as they are written.
-  (void)registry;
+  registry.Register<MMLevel>("MMLevel");
 }
 
 }  // namespace ZOLT::MARBLE

@@ -74,6 +74,8 @@ Component* FirstComponentOf(GameObject& obj, bool (*matches)(Component*)) {
 }
 
 const GameObject* OwnerOf(const Component* c) { return &c->gameObject(); }
+const GameObject* OwnerOf(const Transform* t) { return &t->gameObject(); }
+Transform* TransformOf(GameObject& obj) { return &obj.transform(); }
 
 }  // namespace detail
 

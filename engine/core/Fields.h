@@ -21,6 +21,7 @@ class AssetDatabase;
 class Component;
 class GameObject;
 class Template;
+class Transform;
 
 /// A field could not be read: wrong type, missing reference, unknown asset.
 class FieldError final : public std::runtime_error {
@@ -95,6 +96,8 @@ std::shared_ptr<Asset> ResolveAsset(const nlohmann::json& j, BindContext& ctx, A
                                     const std::type_info& type);
 Component* FirstComponentOf(GameObject& obj, bool (*matches)(Component*));
 const GameObject* OwnerOf(const Component* c);
+const GameObject* OwnerOf(const Transform* t);
+Transform* TransformOf(GameObject& obj);
 }  // namespace detail
 
 template <>
@@ -194,6 +197,18 @@ struct FieldCodec<GameObject*> {
   }
   static nlohmann::json Dump(GameObject* const& v, const BindContext& ctx) {
     return detail::DumpObject(v, ctx);
+  }
+};
+
+/// A transform is named by its object's id, like the object itself.
+template <>
+struct FieldCodec<Transform*> {
+  static void Load(const nlohmann::json& j, Transform*& v, BindContext& ctx) {
+    GameObject* obj = detail::ResolveObject(j, ctx);
+    v = obj ? detail::TransformOf(*obj) : nullptr;
+  }
+  static nlohmann::json Dump(Transform* const& v, const BindContext& ctx) {
+    return detail::DumpObject(v ? detail::OwnerOf(v) : nullptr, ctx);
   }
 };
 

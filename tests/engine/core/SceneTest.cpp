@@ -25,6 +25,7 @@ class Linker final : public Component {
   std::string label;
   float speed = 0.0f;
   GameObject* target = nullptr;
+  Transform* targetTransform = nullptr;
   Linker* partner = nullptr;
   const Template* spawn = nullptr;
   Color colour;
@@ -35,6 +36,7 @@ class Linker final : public Component {
     f("label", label);
     f("speed", speed);
     f("target", target);
+    f("targetTransform", targetTransform);
     f("partner", partner);
     f("spawn", spawn);
     f("colour", colour);
@@ -68,6 +70,7 @@ TEST_F(SceneTest, TemplateInstanceResolvesItsOwnReferences) {
                          : &m->transform().Find("Glow")->gameObject();
   ASSERT_NE(glow, nullptr);  // inactive in the template, and so in the instance
   EXPECT_EQ(link->target, glow);
+  EXPECT_EQ(link->targetTransform, &glow->transform());
   EXPECT_EQ(link->partner, glow->GetComponent<Linker>());
   EXPECT_FLOAT_EQ(link->speed, 1.3f);
   EXPECT_EQ(link->colour, Color::Bytes(255, 128, 0));

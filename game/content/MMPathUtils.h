@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ZOLT::CORE {
+
+/// Content file names and the folder where copied and downloaded content is kept.
+class MMPathUtils final {
+ public:
+  MMPathUtils() = delete;
+
+  /// "{fileName}.{extension}".
+  static std::string MakeName(std::string_view fileName, std::string_view extension);
+  /// MakeName of the scrambled `fileName` (scrambled with the name key of CipherSettings).
+  static std::string MakeEncryptName(std::string_view fileName, std::string_view extension);
+
+  /// `path` inside the engine's persistent data folder (`options().dataDir`), the folder that
+  /// survives updates; never a folder of the installed program. Content names arrive with
+  /// downloads, so a path that could leave the data folder (absolute, any ".." part, a NUL
+  /// byte) is refused, as is any path when the engine has no data folder: one warning line and
+  /// an empty path.
+  static std::filesystem::path GetSavePath(std::string_view path);
+  /// `path1` joined with `path2`, then as GetSavePath(path); both parts are checked.
+  static std::filesystem::path GetSavePath(std::string_view path1, std::string_view path2);
+};
+
+}  // namespace ZOLT::CORE

@@ -1,0 +1,53 @@
+#include "tools/rmcontent/FileIO.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace rmcontent {
+
+std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path,
+                                             std::string& error) {
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (!regular || !in) {
+    error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) {
+    error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+               std::string& error) {
+  std::filesystem::path temp = path;
+  temp += ".rmcontent-part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+      out.close();
+    }
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      error = "cannot write " + path.string();
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rmcontent
