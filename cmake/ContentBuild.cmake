@@ -1,7 +1,23 @@
-# Content folders: <src>/resources/** and <src>/config/** are copied as they are, <src>/art/*.svg is rasterised to
-# <out>/resources/<name>.png at the size the SVG declares, and listed fonts are copied in.
-# Generated files live in the build tree only.
+# Content folders, all built into <out> (generated files live in the build tree only):
+# - <src>/resources/** and <src>/config/** are copied as they are;
+# - <src>/art/*.svg is rasterised to <out>/resources/<name>.png at the size the SVG declares;
+# - <src>/art/generated.txt names pictures drawn by the artgen tool (tools/artgen): each becomes
+#   <out>/resources/<name>.png. A line holds a name, or a name and a frame count N standing for
+#   <name>_0 .. <name>_<N-1>; '#' starts a comment;
+# - <src>/sounds/*.sh are sound recipes: each runs as `sh <script> <output>` with sox on PATH and
+#   writes <out>/resources/<script name>.wav (helpers they source live in <src>/sounds/lib/);
+# - listed fonts are copied in.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(SOX_PROGRAM sox)
+
+# The picture generator, made once however many content folders use it.
+function(_rollamarble_artgen)
+  if(NOT TARGET artgen)
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/artgen/*.cpp)
+    add_executable(artgen ${sources})
+    target_include_directories(artgen PRIVATE ${PROJECT_SOURCE_DIR})
+  endif()
+endfunction()
 
 function(rollamarble_add_content target)
   cmake_parse_arguments(ARG "" "SOURCE;OUTPUT" "FONTS" ${ARGN})
@@ -16,6 +32,8 @@ function(rollamarble_add_content target)
       list(APPEND outputs ${out})
     endforeach()
   endforeach()
+
+  set(pictures)
   file(GLOB svgs CONFIGURE_DEPENDS ${ARG_SOURCE}/art/*.svg)
   foreach(svg ${svgs})
     get_filename_component(name ${svg} NAME_WE)
@@ -25,7 +43,68 @@ function(rollamarble_add_content target)
       COMMAND ${RSVG_CONVERT} ${svg} -o ${out}
       DEPENDS ${svg} VERBATIM)
     list(APPEND outputs ${out})
+    list(APPEND pictures ${name})
   endforeach()
+
+  set(list_file ${ARG_SOURCE}/art/generated.txt)
+  if(EXISTS ${list_file})
+    _rollamarble_artgen()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+    set(svg_dir ${CMAKE_BINARY_DIR}/artgen-svg/${target})
+    file(STRINGS ${list_file} lines)
+    set(names)
+    foreach(line ${lines})
+      string(REGEX REPLACE "#.*" "" line "${line}")
+      string(STRIP "${line}" line)
+      if(line STREQUAL "")
+        continue()
+      endif()
+      if(line MATCHES "^([a-z0-9_]+)$")
+        list(APPEND names ${CMAKE_MATCH_1})
+      elseif(line MATCHES "^([a-z0-9_]+)[ \t]+([0-9]+)$")
+        set(stem ${CMAKE_MATCH_1})
+        math(EXPR last "${CMAKE_MATCH_2} - 1")
+        foreach(i RANGE ${last})
+          list(APPEND names ${stem}_${i})
+        endforeach()
+      else()
+        message(FATAL_ERROR "${list_file}: cannot read the line '${line}' (a name, or a name and a frame count)")
+      endif()
+    endforeach()
+    foreach(name ${names})
+      if(name IN_LIST pictures)
+        message(FATAL_ERROR "${list_file}: '${name}' is also drawn by art/${name}.svg")
+      endif()
+      list(APPEND pictures ${name})
+      set(svg ${svg_dir}/${name}.svg)
+      set(out ${ARG_OUTPUT}/resources/${name}.png)
+      add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${svg_dir} ${ARG_OUTPUT}/resources
+        COMMAND artgen ${name} ${svg}
+        COMMAND ${RSVG_CONVERT} ${svg} -o ${out}
+        DEPENDS artgen VERBATIM)
+      list(APPEND outputs ${out})
+    endforeach()
+  endif()
+
+  file(GLOB sound_recipes CONFIGURE_DEPENDS ${ARG_SOURCE}/sounds/*.sh)
+  if(sound_recipes)
+    if(NOT SOX_PROGRAM)
+      message(FATAL_ERROR "sox is needed to build the sounds of ${ARG_SOURCE} (scripts/bootstrap installs it)")
+    endif()
+    get_filename_component(sox_dir ${SOX_PROGRAM} DIRECTORY)
+    file(GLOB_RECURSE sound_helpers CONFIGURE_DEPENDS ${ARG_SOURCE}/sounds/lib/*)
+    foreach(script ${sound_recipes})
+      get_filename_component(name ${script} NAME_WE)
+      set(out ${ARG_OUTPUT}/resources/${name}.wav)
+      add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUTPUT}/resources
+        COMMAND ${CMAKE_COMMAND} -E env "PATH=${sox_dir}:$ENV{PATH}" sh ${script} ${out}
+        DEPENDS ${script} ${sound_helpers} VERBATIM)
+      list(APPEND outputs ${out})
+    endforeach()
+  endif()
+
   foreach(font ${ARG_FONTS})
     get_filename_component(name ${font} NAME)
     set(out ${ARG_OUTPUT}/resources/${name})
