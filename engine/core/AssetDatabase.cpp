@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/core/AssetBundle.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 
@@ -43,9 +44,7 @@ std::string_view FolderOf(AssetKind kind) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  return ReadFileBytes(path);
 }
 
 // A path that stays inside the resources folder: no absolute paths, no "..".

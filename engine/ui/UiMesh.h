@@ -32,8 +32,11 @@ struct UiMesh {
     const int tl = AddVertex({r.min.x, r.max.y}, color, {uv.u0, uv.v0});
     const int tr = AddVertex(r.max, color, {uv.u1, uv.v0});
     const int br = AddVertex({r.max.x, r.min.y}, color, {uv.u1, uv.v1});
-    AddTriangle(bl, tl, tr);
-    AddTriangle(bl, tr, br);
+    // Split along the top-left to bottom-right diagonal: SDL's software renderer copies such
+    // an upright quad as one scaled blit, and its general triangle path mis-samples large
+    // textures (a 1080x1920 background came out as noise in one half).
+    AddTriangle(tl, tr, br);
+    AddTriangle(tl, br, bl);
   }
 };
 

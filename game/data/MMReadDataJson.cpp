@@ -28,7 +28,7 @@ std::string Member(const std::string& name) { return "member '" + name + "'"; }
 
 // The string members of a levels or map-kinds entry; the members the catalogue reads must be
 // texts, others of any type are skipped.
-bool ReadStringMap(const nlohmann::json& value, std::initializer_list<const char*> required,
+bool ReadStringMap(const nlohmann::json& value, const std::vector<const char*>& required,
                    MMReadDataJson::StringMap& out, std::string& problem) {
   if (!value.is_object()) {
     problem = "value is not an object";
@@ -181,9 +181,10 @@ bool MMReadDataJson::_ParseFile(FileLoadData file, const std::string& text,
     return true;
   }
 
-  const auto required = file == FileLoadData::MAP_KINDS
-                            ? std::initializer_list<const char*>{kTemplateNameMember}
-                            : std::initializer_list<const char*>{kMapKindMember, kCollectionMember};
+  // A vector, not an initializer_list: the list's array would die with the expression.
+  const std::vector<const char*> required =
+      file == FileLoadData::MAP_KINDS ? std::vector<const char*>{kTemplateNameMember}
+                                      : std::vector<const char*>{kMapKindMember, kCollectionMember};
   std::map<std::string, StringMap> parsed;
   for (const auto& [key, value] : doc.items()) {
     StringMap entry;

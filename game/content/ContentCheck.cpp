@@ -1,0 +1,369 @@
+#include "game/content/ContentCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/backend/sdl/SdlAssetFactories.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/core/AssetBundle.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/services/Application.h"
+#include "game/content/CipherSettings.h"
+#include "game/content/ContentPacker.h"
+#include "game/content/Encrypt.h"
+#include "game/data/MMReadDataJson.h"
+#include "game/gameplay/MMLevel.h"
+#include "game/register_game_components.h"
+
+namespace ZOLT::CORE {
+
+namespace fs = std::filesystem;
+using MARBLE::MMReadDataJson;
+
+namespace {
+
+constexpr std::size_t kCodeLength = 8;
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+/// Holds log output back while the check loads everything (the problems say what matters).
+class QuietLog {
+ public:
+  QuietLog() : level_(spdlog::get_level()) { spdlog::set_level(spdlog::level::off); }
+  ~QuietLog() { spdlog::set_level(level_); }
+  QuietLog(const QuietLog&) = delete;
+  QuietLog& operator=(const QuietLog&) = delete;
+
+ private:
+  spdlog::level::level_enum level_;
+};
+
+/// Keeps the process-wide sorting layers of the caller.
+class KeepSortingLayers {
+ public:
+  KeepSortingLayers() : layers_(engine::SortingLayers::layers()) {}
+  ~KeepSortingLayers() { engine::SortingLayers::SetLayers(layers_); }
+  KeepSortingLayers(const KeepSortingLayers&) = delete;
+  KeepSortingLayers& operator=(const KeepSortingLayers&) = delete;
+
+ private:
+  std::vector<std::string> layers_;
+};
+
+/// A scene or template document and where it came from, for the messages.
+struct Document {
+  engine::AssetKind kind;
+  std::string name;
+  std::string where;  // "bundle \"menuscene\"" or "resources/scenes/X.json"
+  nlohmann::json doc;
+};
+
+std::string Describe(const Document& d) {
+  return std::string(engine::ToString(d.kind)) + " " + Quoted(d.name) + " (" + d.where + ")";
+}
+
+void CheckTemplateRefs(const nlohmann::json& objects, const Document& d,
+                       const engine::AssetDatabase& assets, std::vector<std::string>& problems) {
+  if (!objects.is_array()) return;
+  for (const auto& object : objects) {
+    if (!object.is_object()) continue;
+    if (const auto it = object.find("template"); it != object.end()) {
+      const std::string label = object.contains("id") && object["id"].is_string()
+                                    ? object["id"].get<std::string>()
+                                : object.contains("name") && object["name"].is_string()
+                                    ? object["name"].get<std::string>()
+                                    : std::string("?");
+      if (!it->is_string()) {
+        problems.push_back(Describe(d) + ": object " + Quoted(label) +
+                           ": \"template\" is not a name");
+      } else if (!assets.Exists(it->get<std::string>(), engine::AssetKind::Template)) {
+        problems.push_back(Describe(d) + ": object " + Quoted(label) + " names the template " +
+                           Quoted(it->get<std::string>()) +
+                           ", which no bundle or built-in resource holds");
+      }
+    }
+    if (const auto it = object.find("children"); it != object.end()) {
+      CheckTemplateRefs(*it, d, assets, problems);
+    }
+  }
+}
+
+void CheckColourCodes(const MMReadDataJson& catalogue, std::vector<std::string>& problems) {
+  const std::string file(MMReadDataJson::kCollectionMarblesFile);
+  for (const auto& [id, data] : catalogue.CollectionMarblesJson()) {
+    const std::pair<const char*, const std::string*> chains[] = {
+        {"CollectionMarbleOne", &data.CollectionMarbleOne},
+        {"CollectionMarbleTwo", &data.CollectionMarbleTwo}};
+    for (const auto& [member, codes] : chains) {
+      for (std::size_t i = 0; i + kCodeLength <= codes->size(); i += kCodeLength) {
+        const std::string code = codes->substr(i, kCodeLength);
+        if (MMReadDataJson::ParseUIColors(code).empty()) {
+          problems.push_back("bundle \"data\": " + file + ": member " + Quoted(id) + ": " +
+                             Quoted(member) + " marble " + std::to_string(i / kCodeLength + 1) +
+                             " has the unknown colour code " + Quoted(code));
+          break;  // one per chain is enough to find it
+        }
+      }
+    }
+  }
+}
+
+void SplitLines(const std::string& text, const std::string& prefix,
+                std::vector<std::string>& out) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) out.push_back(prefix + line);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
+  std::vector<std::string> problems;
+  const QuietLog quiet;
+  const KeepSortingLayers keepLayers;
+
+  std::string error;
+  const fs::path keysFile = contentDir / "config" / "cipher.json";
+  const auto keys = CipherSettings::Load(keysFile, &error);
+  if (!keys) {
+    problems.push_back(error);
+    return problems;
+  }
+
+  // Project settings and the start scene.
+  std::string startScene = "SceneFlash";
+  const fs::path projectFile = contentDir / "resources" / "project.json";
+  if (std::ifstream in(projectFile); !in) {
+    problems.push_back(projectFile.string() + " is missing");
+  } else {
+    const auto project = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (!project.is_object()) {
+      problems.push_back(projectFile.string() + " is not a JSON object");
+    } else {
+      if (auto it = project.find("startScene"); it != project.end() && it->is_string()) {
+        startScene = it->get<std::string>();
+      }
+      std::vector<std::string> layers;
+      if (auto it = project.find("sortingLayers"); it != project.end() && it->is_array()) {
+        for (const auto& name : *it) {
+          if (name.is_string()) layers.push_back(name.get<std::string>());
+        }
+      }
+      engine::SortingLayers::SetLayers(std::move(layers));
+    }
+  }
+  std::error_code ec;
+  const fs::path startFile = contentDir / "resources" / "scenes" / (startScene + ".json");
+  if (!fs::is_regular_file(startFile, ec)) {
+    problems.push_back("the start scene " + Quoted(startScene) + " is not a built-in resource (" +
+                       startFile.string() + " is missing)");
+  }
+
+  // A headless engine like the program's, with the game's components and the asset loaders.
+  engine::Engine eng(engine::Engine::Options{1, contentDir.string(), ""});
+  MARBLE::RegisterGameComponents(eng.registry());
+  engine::RegisterSdlAssetFactories(eng.assets());
+  engine::RegisterSdlAudioFactories(eng.assets());
+  engine::RenderSystem render(eng);
+  eng.AddSystem(&render);
+  engine::PhysicsWorld2D physics(eng);
+  eng.AddSystem(&physics);
+  engine::RecordingAudioDevice audioDevice;
+  engine::AudioSystem audio(eng, &audioDevice);
+  eng.AddSystem(&audio);
+  engine::Application application(eng);
+  application.SetLauncher([](const std::vector<std::string>&) { return true; });
+
+  // The bundles.
+  const std::vector<uint8_t> key = ContentPacker::FileKeyBytes(keys->fileKey);
+  const fs::path bundlesDir = contentDir / ContentPacker::kBundlesFolder;
+  std::map<std::string, engine::AssetBundle*> bundles;
+  std::set<std::string> expectedFiles;
+  for (const std::string& name : ContentPacker::BundleNames()) {
+    const std::string fileName = ContentPacker::BundleFileName(keys->nameKey, name);
+    expectedFiles.insert(fileName);
+    const fs::path file = bundlesDir / fileName;
+    const std::string which = "bundle " + Quoted(name) + " (" + file.string() + ")";
+    auto bytes = ReadBytes(file);
+    if (!bytes) {
+      problems.push_back(which + " is missing");
+      continue;
+    }
+    UTILS::Encrypt::DecryptBytes(*bytes, key);
+    std::string why;
+    auto bundle = engine::AssetBundle::LoadFromMemory(*bytes, &why);
+    if (!bundle) {
+      problems.push_back(which + " is damaged: " + why);
+      continue;
+    }
+    if (bundle->name() != name) {
+      problems.push_back(which + " holds the bundle " + Quoted(bundle->name()) + " instead");
+      continue;
+    }
+    if (ContentPacker::IsSceneBundle(name)) {
+      const auto scenes = bundle->GetAllScenePaths();
+      if (scenes.size() != 1) {
+        problems.push_back(which + " holds " + std::to_string(scenes.size()) +
+                           " scenes; a scene bundle holds exactly one");
+      }
+    }
+    bundles[name] = &eng.assets().AddBundle(std::move(bundle));
+  }
+  if (fs::is_directory(bundlesDir, ec)) {
+    std::vector<std::string> extra;
+    for (fs::directory_iterator it(bundlesDir, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string fileName = it->path().filename().string();
+      if (!expectedFiles.contains(fileName)) extra.push_back(fileName);
+    }
+    std::sort(extra.begin(), extra.end());
+    for (const std::string& fileName : extra) {
+      problems.push_back((bundlesDir / fileName).string() + " is not one of the nine bundles");
+    }
+  }
+
+  // The level data.
+  if (engine::AssetBundle* data = bundles.contains("data") ? bundles["data"] : nullptr) {
+    for (std::string_view text : {MMReadDataJson::kCollectionMarblesFile,
+                                  MMReadDataJson::kMapKindsFile, MMReadDataJson::kLevelsFile}) {
+      if (!data->Contains(text, engine::AssetKind::Text)) {
+        problems.push_back("bundle \"data\" lacks the level file " + Quoted(text));
+      }
+    }
+    engine::GameObject& holder = eng.CreateObject("ContentCheck.Catalogue");
+    auto& catalogue = holder.AddComponent<MMReadDataJson>();
+    std::string dataProblems;
+    if (!catalogue.InitDataMarble(*data, &dataProblems)) {
+      SplitLines(dataProblems, "bundle \"data\": ", problems);
+    }
+    CheckColourCodes(catalogue, problems);
+    engine::AssetBundle* map = bundles.contains("resourcemap") ? bundles["resourcemap"] : nullptr;
+    for (const auto& [kind, entry] : catalogue.MapKindJson()) {
+      const auto it = entry.find("mk_name");
+      if (it == entry.end() || !map) continue;
+      if (!map->Contains(it->second, engine::AssetKind::Template)) {
+        problems.push_back("bundle \"data\": " + std::string(MMReadDataJson::kMapKindsFile) +
+                           ": map kind " + Quoted(kind) + " names the track template " +
+                           Quoted(it->second) + ", which bundle \"resourcemap\" does not hold");
+      }
+    }
+    eng.DestroyImmediate(holder);
+  }
+
+  // Every scene and template document.
+  std::vector<Document> documents;
+  const auto addDocument = [&](engine::AssetKind kind, const std::string& name,
+                               const std::string& where, std::span<const uint8_t> bytes) {
+    auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+      problems.push_back(std::string(engine::ToString(kind)) + " " + Quoted(name) + " (" + where +
+                         ") is not a JSON object");
+      return;
+    }
+    documents.push_back({kind, name, where, std::move(doc)});
+  };
+  for (const std::string& name : ContentPacker::BundleNames()) {
+    const auto it = bundles.find(name);
+    if (it == bundles.end()) continue;
+    for (engine::AssetKind kind : {engine::AssetKind::Scene, engine::AssetKind::Template}) {
+      for (const std::string& entry : it->second->GetAllAssetNames(kind)) {
+        addDocument(kind, entry, "bundle " + Quoted(name), *it->second->LoadAsset(entry, kind));
+      }
+    }
+  }
+  for (const auto& [folder, kind] : {std::pair{"scenes", engine::AssetKind::Scene},
+                                     std::pair{"templates", engine::AssetKind::Template}}) {
+    const fs::path dir = contentDir / "resources" / folder;
+    if (!fs::is_directory(dir, ec)) continue;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().extension() == ".json") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      const auto bytes = ReadBytes(file);
+      if (!bytes) {
+        problems.push_back(file.string() + " cannot be read");
+        continue;
+      }
+      addDocument(kind, file.stem().string(),
+                  "resources/" + std::string(folder) + "/" + file.filename().string(), *bytes);
+    }
+  }
+  for (const Document& d : documents) {
+    if (const auto it = d.doc.find("objects"); it != d.doc.end()) {
+      CheckTemplateRefs(*it, d, eng.assets(), problems);
+    }
+  }
+
+  // Every scene loads.
+  for (const Document& d : documents) {
+    if (d.kind != engine::AssetKind::Scene) continue;
+    std::string why;
+    if (!eng.scenes().LoadSceneNow(d.name, &why)) problems.push_back(Describe(d) + ": " + why);
+  }
+
+  // Every template builds (under an inactive holder, so nothing wakes), and each track
+  // template has its level component.
+  std::set<std::string> trackNames;
+  if (bundles.contains("resourcemap")) {
+    for (const std::string& name : bundles["resourcemap"]->GetAllAssetNames(
+             engine::AssetKind::Template)) {
+      trackNames.insert(name);
+    }
+  }
+  engine::GameObject& holder = eng.CreateObject("ContentCheck.Templates");
+  eng.DontDestroyOnLoad(holder);
+  holder.SetActive(false);
+  for (const Document& d : documents) {
+    if (d.kind != engine::AssetKind::Template) continue;
+    const engine::Template tmpl(d.name, d.doc);
+    engine::SceneBuilder builder(eng, eng.activeSceneHandle());
+    std::string why;
+    engine::GameObject* root = builder.BuildTemplate(tmpl, &holder.transform(), &why, nullptr);
+    if (!root) {
+      problems.push_back(Describe(d) + ": " + why);
+      continue;
+    }
+    const bool isTrack = d.where == "bundle \"resourcemap\"" && trackNames.contains(d.name);
+    if (isTrack && !root->GetComponentInChildren<MARBLE::MMLevel>(true)) {
+      problems.push_back(Describe(d) + " is a track template without an MMLevel component");
+    }
+    eng.DestroyImmediate(*root);
+  }
+  eng.DestroyImmediate(holder);
+  return problems;
+}
+
+}  // namespace ZOLT::CORE

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ZOLT::CORE {
+
+/// Validates a packaged content folder (what ContentPacker writes), as the game would meet it:
+/// - config/cipher.json holds both keys; resources/project.json names a built-in start scene;
+/// - each of the nine bundle files exists, deciphers, parses and carries its own name, and
+///   bundles/ holds nothing else; each scene bundle holds exactly one scene;
+/// - the data bundle's three level files parse, every level's map kind and collection exist,
+///   every colour code is known, and every map kind's track template is in "resourcemap" and
+///   has an MMLevel;
+/// - every "template" an object of a scene or template names exists;
+/// - every scene (built-in and bundled) loads, and every template builds, in a headless engine
+///   with the engine's and the game's components and the asset loaders, all bundles added.
+class ContentCheck final {
+ public:
+  ContentCheck() = delete;
+
+  /// One line per problem, each naming the file (bundle, scene, template, level file) and the
+  /// fault; empty when the folder is clean. Log output is held back while it runs.
+  static std::vector<std::string> Run(const std::filesystem::path& contentDir);
+};
+
+}  // namespace ZOLT::CORE

@@ -1,0 +1,447 @@
+#include "game/content/MMDownLoadSceneManager.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <span>
+#include <memory>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FileBytes.h"
+#include "engine/core/AssetBundle.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Report.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/services/Application.h"
+#include "game/content/CipherSettings.h"
+#include "game/content/Encrypt.h"
+#include "game/content/MMLoadResources.h"
+#include "game/content/MMPathUtils.h"
+#include "game/content/SceneLoaders.h"
+#include "game/content/StartupError.h"
+#include "game/data/MMReadDataJson.h"
+
+namespace ZOLT::MARBLE {
+
+namespace fs = std::filesystem;
+
+engine::WeakRef<MMDownLoadSceneManager> MMDownLoadSceneManager::_instance;
+
+namespace {
+
+constexpr double kResourceSceneDelay = 2.0;
+
+// The flow copies in one order and loads in another; both are kept as they are.
+constexpr std::array<std::string_view, 8> kCopyOrder = {
+    "gamesceneadventure", "tutorialscene", "gamescene", "loadscene",
+    "menuscene", "resourcescene", "duplicate", "resourcemap"};
+constexpr std::array<std::string_view, 8> kLoadOrder = {
+    "gamescene", "loadscene", "menuscene", "resourcescene",
+    "tutorialscene", "gamesceneadventure", "duplicate", "resourcemap"};
+
+/// What the last successful load put into the engine. Class-wide, like the scene names.
+struct LoadedBundles {
+  const engine::Engine* engine = nullptr;
+  std::vector<engine::AssetBundle*> bundles;
+  engine::AssetBundle* map = nullptr;
+  engine::AssetBundle* data = nullptr;
+  std::map<std::string, std::unique_ptr<engine::Template>, std::less<>> mapTemplates;
+};
+
+LoadedBundles& loaded() {
+  static LoadedBundles state;
+  return state;
+}
+
+/// `bundle` when it is still one of the current engine's bundles and that engine loaded it.
+engine::AssetBundle* Live(engine::AssetBundle* bundle) {
+  if (!bundle || !engine::Engine::HasCurrent()) return nullptr;
+  engine::Engine& eng = engine::Engine::Current();
+  if (&eng != loaded().engine) return nullptr;
+  for (const auto& own : eng.assets().bundles()) {
+    if (own.get() == bundle) return bundle;
+  }
+  return nullptr;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+/// The scene name of a scene path: the file name without folder and extension.
+std::string SceneNameOf(const std::string& path) {
+  const fs::path p(path);
+  const std::string stem = p.stem().string();
+  return stem.empty() ? path : stem;
+}
+
+std::optional<std::vector<uint8_t>> ReadWhole(const fs::path& path) {
+  return engine::ReadFileBytes(path);
+}
+
+/// Writes a temporary file beside `target` and renames it over `target`: a reader finds the
+/// old file or the whole new one, and a failed write leaves no partial file behind.
+bool WriteAtomically(const fs::path& target, std::span<const uint8_t> bytes, std::string& problem) {
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  fs::path temp = target;
+  temp += ".part";
+  bool written = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+      out.close();
+      written = static_cast<bool>(out);
+    }
+  }
+  if (written) {
+    fs::rename(temp, target, ec);
+    if (!ec) return true;
+  }
+  fs::remove(temp, ec);
+  problem = "cannot write " + target.string();
+  return false;
+}
+
+}  // namespace
+
+// ---- instance
+
+MMDownLoadSceneManager* MMDownLoadSceneManager::Instance() {
+  if (!engine::Engine::HasCurrent()) return nullptr;
+  engine::Engine& eng = engine::Engine::Current();
+  if (MMDownLoadSceneManager* live = _instance.get(); live && &live->engine() == &eng) return live;
+  if (auto* found = eng.FindObjectOfType<MMDownLoadSceneManager>(true)) {
+    _instance = found;
+    return found;
+  }
+  engine::GameObject& obj = eng.CreateObject("MMDownLoadSceneManager");
+  auto& made = obj.AddComponent<MMDownLoadSceneManager>();
+  return &made;
+}
+
+void MMDownLoadSceneManager::ResetForTests() {
+  _instance = nullptr;
+  loaded() = LoadedBundles{};
+  for (std::string* name :
+       {&SceneResource, &SceneMenu, &SceneLoad, &SceneGame, &SceneTutorial, &SceneAdventure}) {
+    name->clear();
+  }
+}
+
+void MMDownLoadSceneManager::Awake() {
+  MMDownLoadSceneManager* live = _instance.get();
+  if (live && live != this && &live->engine() == &engine()) {
+    engine::log::Warn("[MMDownLoadSceneManager] - [Awake] - a second copy on '{}' removes itself",
+                      gameObject().name());
+    engine().Destroy(*this);
+    return;
+  }
+  _instance = this;
+  engine().DontDestroyOnLoad(gameObject());
+  UTILS::Encrypt::Initialize(CORE::CipherSettings::Instance().fileKey, "");
+}
+
+void MMDownLoadSceneManager::Start() {
+  if (!_loadStarted) NotNewVersionAsset();
+}
+
+void MMDownLoadSceneManager::OnDestroy() {
+  if (_instance.get() == this) _instance = nullptr;
+}
+
+engine::AssetBundle* MMDownLoadSceneManager::AssetBundleMap() { return Live(loaded().map); }
+
+engine::AssetBundle* MMDownLoadSceneManager::AssetData() { return Live(loaded().data); }
+
+// ---- the flow
+
+void MMDownLoadSceneManager::NotNewVersionAsset() { _LoadAllThenResourceScene(); }
+
+void MMDownLoadSceneManager::UpdateCompleted() { _LoadAllThenResourceScene(); }
+
+void MMDownLoadSceneManager::_LoadAllThenResourceScene() {
+  _loadStarted = true;
+  if (_sceneStep != 0) {
+    StopSequence(_sceneStep);
+    _sceneStep = 0;
+  }
+  std::string error;
+  if (!LoadAllBundles(&error)) {
+    StartupError::Report(error);
+    return;
+  }
+  _sceneStep = StartSequence(_ResourceSceneStep(), "MMDownLoadSceneManager.ResourceScene");
+}
+
+engine::Sequence MMDownLoadSceneManager::_ResourceSceneStep() {
+  co_await engine::Wait(kResourceSceneDelay);
+  const std::string scene = SceneResource;
+  co_await SceneLoaders::Quick(scene, true);
+  if (engine().scenes().activeSceneName() != scene) {
+    const auto& report = engine().report().document();
+    const auto it = report.find(StartupError::kReportKey);
+    const std::string why =
+        it != report.end() && it->is_string() ? it->get<std::string>() : "it did not open";
+    StartupError::Report("The scene " + Quoted(scene) + " of bundle \"resourcescene\" cannot be " +
+                         "opened: " + why);
+  }
+}
+
+// ---- copying
+
+fs::path MMDownLoadSceneManager::_PackagedFile(std::string_view name,
+                                               std::string_view extension) const {
+  return fs::path(engine().options().contentDir) / kPackagedFolder /
+         CORE::MMPathUtils::MakeEncryptName(name, extension);
+}
+
+std::string MMDownLoadSceneManager::_ApplicationVersion() const {
+  const engine::Application* app = engine::Application::Current();
+  return app ? app->version() : std::string();
+}
+
+std::optional<std::string> MMDownLoadSceneManager::_LastCopiedVersion() const {
+  const fs::path stamp = CORE::MMPathUtils::GetSavePath(kCopyStampFile);
+  if (stamp.empty()) return std::nullopt;
+  const auto bytes = ReadWhole(stamp);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+void MMDownLoadSceneManager::_RememberCopiedVersion(const std::string& version) const {
+  const fs::path stamp = CORE::MMPathUtils::GetSavePath(kCopyStampFile);
+  std::string problem;
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(version.data()),
+                                       version.size());
+  if (stamp.empty() || !WriteAtomically(stamp, bytes, problem)) {
+    engine::log::Warn("[MMDownLoadSceneManager] - [_CopyData] - cannot keep the copied version: {}",
+                      problem);
+  }
+}
+
+fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_view extension,
+                                           std::string* copyProblem) {
+  const std::string fileName = CORE::MMPathUtils::MakeEncryptName(name, extension);
+  const fs::path source = _PackagedFile(name, extension);
+  // Without a save folder (a run that keeps nothing) the packaged file is read in place.
+  if (engine().options().dataDir.empty()) return source;
+  const fs::path target = CORE::MMPathUtils::GetSavePath(fileName);
+  if (target.empty()) return source;
+
+  std::error_code ec;
+  const bool present = fs::exists(target, ec);
+  if (present && _LastCopiedVersion() == _ApplicationVersion()) return target;
+
+  std::string problem;
+  const auto bytes = ReadWhole(source);
+  if (!bytes) {
+    problem = "the packaged file " + source.string() + " cannot be read";
+  } else if (bytes->empty()) {
+    problem = "the packaged file " + source.string() + " is empty";
+  } else if (WriteAtomically(target, *bytes, problem)) {
+    engine::log::Info("[MMDownLoadSceneManager] - [_CopyData] - copied {} ({} bytes) to {}",
+                      name, bytes->size(), target.string());
+    return target;
+  }
+  engine::log::Warn("[MMDownLoadSceneManager] - [_CopyData] - {}: {}{}", name, problem,
+                    present ? "; the file already there is kept" : "");
+  if (copyProblem) *copyProblem = problem;
+  return target;
+}
+
+// ---- loading
+
+std::unique_ptr<engine::AssetBundle> MMDownLoadSceneManager::_ReadBundle(
+    std::string_view name, const fs::path& file, std::string& error) const {
+  const std::string which = "Bundle " + Quoted(name) + " (file " + file.string() + ")";
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    error = which + " is missing";
+    return nullptr;
+  }
+  auto bytes = UTILS::Encrypt::DecryptFile(file);
+  if (!bytes) {
+    error = which + " cannot be read";
+    return nullptr;
+  }
+  std::string why;
+  auto bundle = engine::AssetBundle::LoadFromMemory(*bytes, &why);
+  if (!bundle) {
+    error = which + " is damaged or cut short: " + why;
+    return nullptr;
+  }
+  if (bundle->name() != name) {
+    error = which + " holds the bundle " + Quoted(bundle->name()) + " instead";
+    return nullptr;
+  }
+  return bundle;
+}
+
+void MMDownLoadSceneManager::_ReleaseBundles() {
+  LoadedBundles& state = loaded();
+  if (engine::Engine::HasCurrent() && &engine::Engine::Current() == state.engine) {
+    engine::Engine& eng = engine::Engine::Current();
+    if (MMReadDataJson* catalogue = eng.FindObjectOfType<MMReadDataJson>(true)) {
+      if (catalogue->AssetData() == state.data) catalogue->AssetData(nullptr);
+    }
+    for (engine::AssetBundle* bundle : state.bundles) {
+      if (Live(bundle)) eng.assets().UnloadBundle(*bundle, false);
+    }
+  }
+  state = LoadedBundles{};
+}
+
+bool MMDownLoadSceneManager::LoadAllBundles(std::string* error) {
+  _ReleaseBundles();
+  engine::Engine& eng = engine();
+  engine::AssetDatabase& assets = eng.assets();
+  std::vector<engine::AssetBundle*> added;
+  const auto fail = [&](const std::string& message) {
+    for (engine::AssetBundle* bundle : added) assets.UnloadBundle(*bundle, false);
+    if (error) *error = message;
+    return false;
+  };
+
+  if (UTILS::Encrypt::KeyDecryptFile().empty()) {
+    return fail("The content keys file " +
+                (fs::path(eng.options().contentDir) / "config" / "cipher.json").string() +
+                " is missing or damaged");
+  }
+
+  // A copy that failed only matters when no earlier file is there: loading then says so.
+  std::map<std::string_view, fs::path> files;
+  std::map<std::string_view, std::string> copyProblems;
+  const bool saveFolder = !eng.options().dataDir.empty();
+  const std::string version = _ApplicationVersion();
+  const bool versionChanged = saveFolder && _LastCopiedVersion() != version;
+  const auto copy = [&](std::string_view name) {
+    std::string problem;
+    files[name] = _CopyData(name, kBundleExtension, &problem);
+    if (!problem.empty()) copyProblems[name] = problem;
+  };
+  const auto load = [&](std::string_view name, std::string& message) -> engine::AssetBundle* {
+    auto bundle = _ReadBundle(name, files[name], message);
+    const fs::path packaged = _PackagedFile(name, kBundleExtension);
+    if (!bundle && files[name] != packaged) {
+      // A damaged save-folder copy (a broken download, a bad disk) would stop every start of
+      // this version: a sound packaged copy takes its place.
+      std::string packagedProblem;
+      bundle = _ReadBundle(name, packaged, packagedProblem);
+      const auto bytes = bundle ? ReadWhole(packaged) : std::nullopt;
+      std::string writeProblem;
+      if (bytes && WriteAtomically(files[name], *bytes, writeProblem)) {
+        engine::log::Warn("[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
+                          "replaces it", message);
+      } else if (bundle) {
+        engine::log::Warn("[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
+                          "is read in its place ({})", message, writeProblem);
+      } else {
+        message = packagedProblem;  // the packaged file is what would set it right
+      }
+    }
+    if (!bundle) {
+      if (auto it = copyProblems.find(name); it != copyProblems.end()) {
+        message += " (" + it->second + ")";
+      }
+      return nullptr;
+    }
+    added.push_back(&assets.AddBundle(std::move(bundle)));
+    return added.back();
+  };
+
+  for (std::string_view name : kCopyOrder) copy(name);
+  std::map<std::string_view, engine::AssetBundle*> byName;
+  std::string message;
+  for (std::string_view name : kLoadOrder) {
+    engine::AssetBundle* bundle = load(name, message);
+    if (!bundle) return fail(message);
+    byName[name] = bundle;
+  }
+
+  // Step 3: the scene names come from the first scene path of each scene bundle.
+  const std::pair<std::string_view, std::string*> sceneBundles[] = {
+      {"resourcescene", &SceneResource}, {"menuscene", &SceneMenu},
+      {"loadscene", &SceneLoad},         {"gamescene", &SceneGame},
+      {"tutorialscene", &SceneTutorial}, {"gamesceneadventure", &SceneAdventure}};
+  std::vector<std::pair<std::string*, std::string>> names;
+  for (const auto& [bundleName, target] : sceneBundles) {
+    const auto paths = byName[bundleName]->GetAllScenePaths();
+    if (paths.empty()) {
+      return fail("Bundle " + Quoted(bundleName) + " (file " + files[bundleName].string() +
+                  ") holds no scene");
+    }
+    names.emplace_back(target, SceneNameOf(paths.front()));
+  }
+
+  // Step 4: the level data.
+  copy(kDataBundle);
+  engine::AssetBundle* data = load(kDataBundle, message);
+  if (!data) return fail(message);
+  const std::string dataWhich = "bundle \"data\" (file " + files[kDataBundle].string() + ")";
+  for (std::string_view text : {MMReadDataJson::kCollectionMarblesFile,
+                                MMReadDataJson::kMapKindsFile, MMReadDataJson::kLevelsFile}) {
+    if (!data->Contains(text, engine::AssetKind::Text)) {
+      return fail("The " + dataWhich + " lacks the level file " + Quoted(text));
+    }
+  }
+  MMReadDataJson* catalogue = MMReadDataJson::Instance();
+  catalogue->AssetData(data);
+  std::string problems;
+  if (!catalogue->InitDataMarble(&problems)) {
+    catalogue->AssetData(nullptr);
+    return fail("The level data in " + dataWhich + " is broken:\n" + problems);
+  }
+  engine::AssetBundle* map = byName["resourcemap"];
+  for (const auto& [kind, entry] : catalogue->MapKindJson()) {
+    const auto it = entry.find("mk_name");
+    if (it != entry.end() && !map->Contains(it->second, engine::AssetKind::Template)) {
+      catalogue->AssetData(nullptr);
+      return fail("The level data in " + dataWhich + " is broken:\n" +
+                  std::string(MMReadDataJson::kMapKindsFile) + ": map kind " + Quoted(kind) +
+                  " names the track template " + Quoted(it->second) +
+                  ", which bundle \"resourcemap\" (file " + files["resourcemap"].string() +
+                  ") does not hold");
+    }
+  }
+
+  for (auto& [target, name] : names) *target = std::move(name);
+  LoadedBundles& state = loaded();
+  state.engine = &eng;
+  state.bundles = added;
+  state.map = map;
+  state.data = data;
+  MMLoadResources::Instance();  // the catalogue's track templates now come from the map bundle
+
+  if (versionChanged && copyProblems.empty()) _RememberCopiedVersion(version);
+  engine::log::Info("[MMDownLoadSceneManager] - [LoadAllBundles] - {} bundles loaded, first scene {}",
+                    added.size(), SceneResource);
+  return true;
+}
+
+const engine::Template* MMDownLoadSceneManager::GetMapFromAssetBundle(std::string_view nameMap) {
+  engine::AssetBundle* map = AssetBundleMap();
+  if (!map) return nullptr;
+  LoadedBundles& state = loaded();
+  if (auto it = state.mapTemplates.find(nameMap); it != state.mapTemplates.end()) {
+    return it->second.get();
+  }
+  const auto bytes = map->LoadAsset(nameMap, engine::AssetKind::Template);
+  if (!bytes) return nullptr;
+  auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    engine::log::Warn("[MMDownLoadSceneManager] - [GetMapFromAssetBundle] - '{}' is not a valid "
+                      "template document", nameMap);
+    return nullptr;
+  }
+  auto tmpl = std::make_unique<engine::Template>(std::string(nameMap), std::move(doc));
+  return state.mapTemplates.emplace(std::string(nameMap), std::move(tmpl)).first->second.get();
+}
+
+}  // namespace ZOLT::MARBLE

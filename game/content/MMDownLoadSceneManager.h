@@ -1,0 +1,119 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+class AssetBundle;
+class Template;
+}  // namespace engine
+
+namespace ZOLT::MARBLE {
+
+/// The content manager of the start-up scene: puts the packaged bundle files in the save
+/// folder, deciphers and loads them, learns the scene names from them, hands the level data to
+/// the catalogue and then opens the resource scene.
+///
+/// One instance for the whole run (kept across scene loads; a second copy removes itself).
+/// Bad content (a missing, truncated or corrupt bundle, broken level data) stops start-up with
+/// one message through StartupError; nothing is half loaded afterwards.
+class MMDownLoadSceneManager final : public engine::Component {
+ public:
+  /// The bundle files, in the order the update walk fetches them; the data bundle comes apart.
+  static constexpr std::array<std::string_view, 8> ALLFILEUP = {
+      "resourcescene", "menuscene", "loadscene", "tutorialscene",
+      "gamesceneadventure", "gamescene", "duplicate", "resourcemap"};
+  static constexpr std::string_view kDataBundle = "data";
+  static constexpr std::string_view kBundleExtension = "up";
+  /// In the save folder: the application version whose packaged bundles were copied last.
+  static constexpr std::string_view kCopyStampFile = "packaged-bundles.version";
+  /// Folder of the packaged bundles inside the content folder.
+  static constexpr std::string_view kPackagedFolder = "bundles";
+
+  /// The live instance: the one of the start-up scene, else made on a new object named
+  /// "MMDownLoadSceneManager". Null without a current engine.
+  static MMDownLoadSceneManager* Instance();
+  /// Forgets the instance, the scene names and the loaded bundles (tests switch engines).
+  static void ResetForTests();
+
+  bool _canUpdate = true;
+  /// The current bundle of the update walk is ready.
+  bool doneStepByStepFileUp = false;
+
+  /// Scene names, taken from the bundles when they are loaded.
+  static inline std::string SceneResource;
+  static inline std::string SceneMenu;
+  static inline std::string SceneLoad;
+  static inline std::string SceneGame;
+  static inline std::string SceneTutorial;
+  static inline std::string SceneAdventure;
+
+  /// The loaded "resourcemap" bundle (the track templates); null before loading or once the
+  /// engine that loaded it is gone.
+  static engine::AssetBundle* AssetBundleMap();
+  /// The loaded "data" bundle (the level files); null the same way.
+  static engine::AssetBundle* AssetData();
+
+  /// Sets the file key.
+  void Awake() override;
+  /// Runs NotNewVersionAsset(), unless a load was asked for already.
+  void Start() override;
+  void OnDestroy() override;
+
+  /// Loads all bundles (releasing any loaded before), then waits 2 s and opens SceneResource.
+  void NotNewVersionAsset();
+  /// The same; called when a data download has finished.
+  void UpdateCompleted();
+  void NotInternet() {}
+
+  /// The track template named `nameMap` from AssetBundleMap; null when the bundle holds no
+  /// template of that name or it is not a valid document. Valid until the bundles are
+  /// released (a reload).
+  static const engine::Template* GetMapFromAssetBundle(std::string_view nameMap);
+
+  /// Puts the packaged file `MakeEncryptName(name, extension)` into the save folder and
+  /// returns the file to read. The copy is made only when the save folder lacks the file or
+  /// the application version differs from the one of the last copy (so a downloaded file
+  /// survives); it goes to a temporary file renamed into place, and an unreadable or empty
+  /// packaged file never replaces a file already there. Without a save folder the packaged
+  /// file itself is returned. `*copyProblem` tells why, when a copy was due and did not happen.
+  std::filesystem::path _CopyData(std::string_view name, std::string_view extension,
+                                  std::string* copyProblem = nullptr);
+
+  /// Copies, deciphers and loads the nine bundles, sets the scene names, AssetBundleMap and
+  /// AssetData, and has the catalogue parse the level files. On any problem everything loaded
+  /// by this call is released and false is returned with one message naming the file and the
+  /// fault (it is not reported; NotNewVersionAsset reports it). A save-folder copy that fails
+  /// to load is replaced by the packaged file when that one loads.
+  bool LoadAllBundles(std::string* error);
+
+ private:
+  void _LoadAllThenResourceScene();
+  engine::Sequence _ResourceSceneStep();
+  /// Deciphers and loads one copied bundle file; null with `error` set.
+  std::unique_ptr<engine::AssetBundle> _ReadBundle(std::string_view name,
+                                                   const std::filesystem::path& file,
+                                                   std::string& error) const;
+  /// The packaged file of a bundle: <contentDir>/bundles/MakeEncryptName(name, extension).
+  std::filesystem::path _PackagedFile(std::string_view name, std::string_view extension) const;
+  static void _ReleaseBundles();
+  std::string _ApplicationVersion() const;
+  std::optional<std::string> _LastCopiedVersion() const;
+  void _RememberCopiedVersion(const std::string& version) const;
+
+  engine::SequenceId _sceneStep = 0;
+  bool _loadStarted = false;  // Start loads only when nothing has asked for a load before
+
+  static engine::WeakRef<MMDownLoadSceneManager> _instance;
+};
+
+}  // namespace ZOLT::MARBLE

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace ZOLT::MARBLE {
+
+/// The ads facade every screen goes through (banner, interstitial, rewarded video).
+///
+/// No ad network is wired in yet: every ad answers "not available", so banners never show,
+/// interstitials are skipped (their 60-second spacing is still consumed, as with a real
+/// network that has nothing loaded) and rewarded videos do not start. The ad network layer
+/// arrives with the economy work.
+class MMAdsManager final {
+ public:
+  MMAdsManager() = delete;
+
+  /// Initialises the ads layer; the start-up scene calls it once per run.
+  static void Init();
+  static bool IsInitialized();
+  /// Shows the bottom banner unless ads are removed or one is already up.
+  static void ShowBaner();
+  static void HideBanner();
+  /// Shows an interstitial when ads are not removed and the last request was 60 seconds or
+  /// more ago (tag "DownLoadADS").
+  static void ShowInterstitial();
+  /// Shows a rewarded video when one is available.
+  static void ShowRewardVideo();
+
+  /// Forgets the initialisation (tests start clean).
+  static void ResetInstanceForTests();
+};
+
+}  // namespace ZOLT::MARBLE

@@ -1,0 +1,122 @@
+// The game's own packaged content, headless: launch to the menu, play now, the loading scene
+// and the game scenes with the level's tracks.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/backend/sdl/SdlAssetFactories.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/services/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/content/CipherSettings.h"
+#include "game/content/MMDownLoadSceneManager.h"
+#include "game/content/MMLoadScene.h"
+#include "game/content/StartupError.h"
+#include "game/data/MMDataManager.h"
+#include "game/data/MMLevelManager.h"
+#include "game/gameplay/MMLevel.h"
+#include "game/gameplay/MMTrackPreview.h"
+#include "game/map/MMBtnPlayNow.h"
+#include "game/register_game_components.h"
+#include "tests/engine/EngineTestUtil.h"
+#include "tests/game/content/ContentTestUtil.h"
+#include "tests/game/content/StartupTestUtil.h"
+
+namespace ZOLT::MARBLE {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The packaged game content the build makes beside the test content (target `content`, a
+/// dependency of the game tests).
+fs::path GameContent() {
+  return fs::path(TEST_CONTENT_DIR).parent_path() / "content";
+}
+
+class StartupGameContentTest : public ::testing::Test {
+ protected:
+  StartupGameContentTest() {
+    CORE::CipherSettings::ResetInstanceForTests();
+    startup_test::ResetRun();
+    RegisterGameComponents(engine_.registry());
+    engine::RegisterSdlAssetFactories(engine_.assets());
+  }
+  ~StartupGameContentTest() override {
+    startup_test::ResetRun();
+    CORE::CipherSettings::ResetInstanceForTests();
+  }
+
+  int ActiveIcons() const {
+    int shown = 0;
+    for (const auto& obj : engine_.objects()) {
+      if (!obj->isDestroyed() && obj->activeInHierarchy() && obj->name().rfind("Icon_", 0) == 0) {
+        ++shown;
+      }
+    }
+    return shown;
+  }
+
+  content_test::TempDir data_;
+  engine::Engine engine_{engine::Engine::Options{5, GameContent().string(), data_.path().string()}};
+  engine::Application app_{engine_};
+  engine::test::FrameDriver frames_{engine_};
+};
+
+TEST_F(StartupGameContentTest, LaunchReachesTheMenuAndPlayNowOpensTheFirstLevel) {
+  ASSERT_TRUE(fs::exists(GameContent() / "bundles")) << "build the content target first";
+  std::string error;
+  ASSERT_TRUE(engine_.scenes().LoadSceneNow("SceneFlash", &error)) << error;
+
+  const int toResource = startup_test::StepUntilScene(engine_, frames_, "SceneResource", 300);
+  ASSERT_EQ(engine_.scenes().activeSceneName(), "SceneResource") << StartupError::Message();
+  EXPECT_GE(toResource, 120);  // the start-up scene waits 2 s after loading the bundles
+  const int toMenu = startup_test::StepUntilScene(engine_, frames_, "MenuScene", 300);
+  ASSERT_EQ(engine_.scenes().activeSceneName(), "MenuScene") << StartupError::Message();
+  EXPECT_GE(toMenu, 120);  // the splash stays up at least 2 s
+  EXPECT_FALSE(StartupError::HasError()) << StartupError::Message();
+  // The run-long components came through both scene changes.
+  EXPECT_NE(MMDownLoadSceneManager::Instance(), nullptr);
+  EXPECT_GT(MMLevelManager::Instance()->MainLevelsCount(), 0);
+
+  frames_.Step();
+  auto* playNow = engine_.FindObjectOfType<MMBtnPlayNow>();
+  ASSERT_NE(playNow, nullptr);
+  ASSERT_NE(playNow->_txtLevelCurrent, nullptr);
+  EXPECT_EQ(playNow->_txtLevelCurrent->text(), "Classic level: 1");
+  EXPECT_FALSE(playNow->_panelHetLuotchoi->activeSelf());
+  playNow->GetComponent<engine::ui::Button>()->onClick().Invoke();
+
+  startup_test::StepUntilScene(engine_, frames_, "LoadScene", 10);
+  ASSERT_EQ(engine_.scenes().activeSceneName(), "LoadScene");
+  frames_.Step();
+  const MMLevel* level = MMLoadScene::LevelToPlay();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(ActiveIcons(), static_cast<int>(level->GetBasicColorExist().size()));
+
+  startup_test::StepUntilScene(engine_, frames_, "SceneGame", 200);
+  ASSERT_EQ(engine_.scenes().activeSceneName(), "SceneGame");
+  frames_.Step();
+  auto* preview = engine_.FindObjectOfType<MMTrackPreview>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_NE(preview->map(), nullptr);
+  EXPECT_GE(preview->trackCount(), 1);
+
+  // The other two game scenes show their tracks too.
+  for (const char* scene : {"SceneAdventure", "TutorialScene"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(engine_.scenes().LoadSceneNow(scene, &error)) << error;
+    frames_.Step();
+    preview = engine_.FindObjectOfType<MMTrackPreview>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GE(preview->trackCount(), 1);
+  }
+  EXPECT_NE(engine_.FindWithTag("TutorialScene"), nullptr);
+}
+
+}  // namespace
+}  // namespace ZOLT::MARBLE
