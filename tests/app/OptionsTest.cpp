@@ -110,5 +110,39 @@ TEST(AppRunTest, BadOptionOrMissingFileExitsWithTwo) {
             1);
 }
 
+// The real game content, from launch to the menu, and a damaged bundle stopping it.
+TEST(AppRunTest, GameStartsToTheMenuAndADamagedBundleEndsTheRunWithThree) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / "rollamarble-app-start";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string report = (dir / "r.json").string();
+  ASSERT_EQ(RunApp("--headless --frames 600 --data-dir " + (dir / "data").string() +
+                   " --content-dir " + std::string(GAME_CONTENT_DIR) + " --report " + report),
+            0);
+  {
+    std::ifstream in(report);
+    EXPECT_EQ(nlohmann::json::parse(in)["scene"], "MenuScene");
+  }
+
+  // Half of the track bundle ("rmcontent name resourcemap" gives its file name): the message
+  // names it and the run ends with 3.
+  const fs::path broken = dir / "content";
+  fs::copy(GAME_CONTENT_DIR, broken, fs::copy_options::recursive);
+  fs::path trackBundle;
+  for (const auto& e : fs::directory_iterator(broken / "bundles")) {
+    if (e.path().filename().string().rfind("2a00400531063615540438", 0) == 0) trackBundle = e.path();
+  }
+  ASSERT_FALSE(trackBundle.empty()) << "the track bundle is missing from the packaged content";
+  fs::resize_file(trackBundle, fs::file_size(trackBundle) / 2);
+  EXPECT_EQ(RunApp("--headless --frames 600 --data-dir " + (dir / "data2").string() +
+                   " --content-dir " + broken.string() + " --report " + report),
+            3);
+  std::ifstream in(report);
+  const auto doc = nlohmann::json::parse(in);
+  ASSERT_TRUE(doc.contains("startupError"));
+  EXPECT_NE(doc["startupError"].get<std::string>().find("resourcemap"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace app
