@@ -121,7 +121,8 @@ MMLevel* MMLoadScene::LevelToPlay() {
 }
 
 void MMLoadScene::_BuildPositionMapping() {
-  using Anchors = std::initializer_list<engine::GameObject*>;
+  // Vectors: an initializer_list copied into a pair would outlive the array it points at.
+  using Anchors = std::vector<engine::GameObject*>;
   const std::pair<int, Anchors> layouts[] = {
       {1, {_odd4}},
       {2, {_even3, _even4}},
