@@ -18,6 +18,7 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/backend/sdl/SdlAssetFactories.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/AssetBundle.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
@@ -48,13 +49,7 @@ constexpr std::size_t kCodeLength = 8;
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  return engine::ReadFileBytes(path);
 }
 
 /// Holds log output back while the check loads everything (the problems say what matters).

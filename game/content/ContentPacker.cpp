@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/AssetBundleWriter.h"
 #include "engine/core/Encoding.h"
 #include "game/content/Encrypt.h"
@@ -37,40 +38,14 @@ std::string Lower(std::string text) {
 }
 
 std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  return engine::ReadFileBytes(path);
 }
 
 /// Writes `bytes` to `path` unless it already holds them; through a temporary file and a
 /// rename, so an interrupted build never leaves half a file.
 bool WriteIfChanged(const fs::path& path, std::span<const uint8_t> bytes, std::string& error) {
   if (auto old = ReadBytes(path); old && std::ranges::equal(*old, bytes)) return true;
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  fs::path temp = path;
-  temp += ".rmcontent-part";
-  bool written = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      written = static_cast<bool>(out);
-    }
-  }
-  if (written) fs::rename(temp, path, ec);
-  if (!written || ec) {
-    fs::remove(temp, ec);
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  return engine::WriteFileAtomically(path, bytes, error, ".rmcontent-part");
 }
 
 /// Regular files below `root`, as '/'-separated relative paths in name order; an absent folder

@@ -86,27 +86,7 @@ std::optional<std::vector<uint8_t>> ReadWhole(const fs::path& path) {
 /// Writes a temporary file beside `target` and renames it over `target`: a reader finds the
 /// old file or the whole new one, and a failed write leaves no partial file behind.
 bool WriteAtomically(const fs::path& target, std::span<const uint8_t> bytes, std::string& problem) {
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  fs::path temp = target;
-  temp += ".part";
-  bool written = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      written = static_cast<bool>(out);
-    }
-  }
-  if (written) {
-    fs::rename(temp, target, ec);
-    if (!ec) return true;
-  }
-  fs::remove(temp, ec);
-  problem = "cannot write " + target.string();
-  return false;
+  return engine::WriteFileAtomically(target, bytes, problem);
 }
 
 }  // namespace
