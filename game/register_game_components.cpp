@@ -12,7 +12,11 @@
 #include "game/data/MMListAllMapKind.h"
 #include "game/data/MMReadDataJson.h"
 #include "game/data/MMResouces.h"
+#include "game/effects/MMExplosive.h"
+#include "game/gameplay/MMColorTextScore.h"
+#include "game/gameplay/MMDestroyText.h"
 #include "game/gameplay/MMLevel.h"
+#include "game/gameplay/MMShooterAnimControl.h"
 #include "game/gameplay/MMTrackPreview.h"
 #include "game/map/MMBtnPlayNow.h"
 
@@ -33,6 +37,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMLoadSceneManager>("MMLoadSceneManager");
   registry.Register<MMBtnPlayNow>("MMBtnPlayNow");
   registry.Register<MMTrackPreview>("MMTrackPreview");
+  registry.Register<MMColorTextScore>("MMColorTextScore");
+  registry.Register<MMDestroyText>("MMDestroyText");
+  registry.Register<MMExplosive>("MMExplosive");
+  registry.Register<MMShooterAnimControl>("MMShooterAnimControl");
 }
 
 }  // namespace ZOLT::MARBLE
