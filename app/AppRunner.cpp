@@ -131,9 +131,7 @@ int Run(const Options& options) {
     });
     auto headless = std::make_unique<engine::HeadlessBackend>(kWidth, kHeight);
     headless->SetInputScript(std::move(script));
-    std::vector<engine::HeadlessBackend::Screenshot> shots;
-    for (const auto& s : options.screenshots) shots.push_back({s.path, s.frame});
-    headless->SetScreenshots(std::move(shots));
+    headless->SetScreenshots(options.screenshots);
     headless->SetCapture([&](engine::Engine&, const std::string& path, std::string* e) {
       return capturer.Capture(renderSystem, kWidth, kHeight, path, e);
     });
@@ -143,9 +141,7 @@ int Run(const Options& options) {
     window.width = kWidth;
     window.height = kHeight;
     auto windowed = std::make_unique<engine::SdlWindowBackend>(renderSystem, window);
-    std::vector<engine::ScreenshotRequest> shots;
-    for (const auto& s : options.screenshots) shots.push_back({s.path, s.frame});
-    windowed->SetScreenshots(std::move(shots));
+    windowed->SetScreenshots(options.screenshots);
     backend = std::move(windowed);
   }
   std::string err;

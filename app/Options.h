@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/Backend.h"
+
 namespace app {
 
-struct Screenshot {
-  std::string path;
-  std::uint64_t frame = 0;
-};
+using Screenshot = engine::ScreenshotRequest;
 
 /// The program's command line.
 struct Options {

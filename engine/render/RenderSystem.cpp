@@ -79,16 +79,28 @@ void RenderSystem::CollectRenderers() {
 }
 
 void RenderSystem::CollectCameras() {
-  cameras_ = engine_.FindObjectsOfType<Camera>();
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // Every frame, so straight over the component lists into a kept vector: no allocation.
+  cameras_.clear();
+  for (const auto& o : engine_.objects()) {
+    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      auto* camera = dynamic_cast<Camera*>(c.get());
+      if (camera && camera->enabled()) cameras_.push_back(camera);
+    }
+  }
+  // Insertion sort by depth keeps equal depths in creation order, without a buffer.
+  for (std::size_t i = 1; i < cameras_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j) {
+      std::swap(cameras_[j], cameras_[j - 1]);
+    }
+  }
 }
 
 void RenderSystem::UpdateVisibility() {
   CollectCameras();
   const float aspect = Screen::aspect();
-  std::vector<Bounds> views;
-  views.reserve(cameras_.size());
+  std::vector<Bounds>& views = views_;
+  views.clear();
   for (const Camera* c : cameras_) views.push_back(c->ViewBounds(aspect));
 
   struct Change {

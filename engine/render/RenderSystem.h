@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextCache.h"
@@ -69,6 +70,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<ScreenOverlay*> overlays_;
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
+  std::vector<Bounds> views_;  // each camera's view, kept between frames
   std::vector<const Renderer*> lastDrawn_;
   RenderSystem* previous_ = nullptr;
 };

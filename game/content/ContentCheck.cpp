@@ -48,10 +48,6 @@ constexpr std::size_t kCodeLength = 8;
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& path) {
-  return engine::ReadFileBytes(path);
-}
-
 /// Holds log output back while the check loads everything (the problems say what matters).
 class QuietLog {
  public:
@@ -211,7 +207,7 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
     expectedFiles.insert(fileName);
     const fs::path file = bundlesDir / fileName;
     const std::string which = "bundle " + Quoted(name) + " (" + file.string() + ")";
-    auto bytes = ReadBytes(file);
+    auto bytes = engine::ReadFileBytes(file);
     if (!bytes) {
       problems.push_back(which + " is missing");
       continue;
@@ -307,7 +303,7 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-      const auto bytes = ReadBytes(file);
+      const auto bytes = engine::ReadFileBytes(file);
       if (!bytes) {
         problems.push_back(file.string() + " cannot be read");
         continue;

@@ -37,14 +37,10 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& path) {
-  return engine::ReadFileBytes(path);
-}
-
 /// Writes `bytes` to `path` unless it already holds them; through a temporary file and a
 /// rename, so an interrupted build never leaves half a file.
 bool WriteIfChanged(const fs::path& path, std::span<const uint8_t> bytes, std::string& error) {
-  if (auto old = ReadBytes(path); old && std::ranges::equal(*old, bytes)) return true;
+  if (auto old = engine::ReadFileBytes(path); old && std::ranges::equal(*old, bytes)) return true;
   return engine::WriteFileAtomically(path, bytes, error, ".rmcontent-part");
 }
 
@@ -283,7 +279,7 @@ std::optional<ContentPacker::Plan> ContentPacker::MakePlan(const fs::path& conte
 std::optional<std::vector<uint8_t>> ContentPacker::Pack(const Bundle& bundle, std::string& error) {
   engine::AssetBundleWriter writer;
   for (const Entry& entry : bundle.entries) {
-    const auto bytes = ReadBytes(entry.source);
+    const auto bytes = engine::ReadFileBytes(entry.source);
     if (!bytes) {
       error = "cannot read " + entry.source.string();
       return std::nullopt;
@@ -327,7 +323,7 @@ std::optional<std::vector<ContentPacker::BuiltBundle>> ContentPacker::Build(
     built.push_back({bundle.name, fileName, bundle.entries.size(), bytes->size()});
   }
   for (const File& file : plan->files) {
-    const auto bytes = ReadBytes(file.source);
+    const auto bytes = engine::ReadFileBytes(file.source);
     if (!bytes) {
       error = "cannot read " + file.source.string();
       return std::nullopt;

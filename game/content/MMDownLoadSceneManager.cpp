@@ -26,6 +26,7 @@
 #include "game/content/SceneLoaders.h"
 #include "game/content/StartupError.h"
 #include "game/data/MMReadDataJson.h"
+#include "game/RunLongInstance.h"
 
 namespace ZOLT::MARBLE {
 
@@ -79,16 +80,6 @@ std::string SceneNameOf(const std::string& path) {
   return stem.empty() ? path : stem;
 }
 
-std::optional<std::vector<uint8_t>> ReadWhole(const fs::path& path) {
-  return engine::ReadFileBytes(path);
-}
-
-/// Writes a temporary file beside `target` and renames it over `target`: a reader finds the
-/// old file or the whole new one, and a failed write leaves no partial file behind.
-bool WriteAtomically(const fs::path& target, std::span<const uint8_t> bytes, std::string& problem) {
-  return engine::WriteFileAtomically(target, bytes, problem);
-}
-
 }  // namespace
 
 // ---- instance
@@ -116,15 +107,7 @@ void MMDownLoadSceneManager::ResetForTests() {
 }
 
 void MMDownLoadSceneManager::Awake() {
-  MMDownLoadSceneManager* live = _instance.get();
-  if (live && live != this && &live->engine() == &engine()) {
-    engine::log::Warn("[MMDownLoadSceneManager] - [Awake] - a second copy on '{}' removes itself",
-                      gameObject().name());
-    engine().Destroy(*this);
-    return;
-  }
-  _instance = this;
-  engine().DontDestroyOnLoad(gameObject());
+  if (!ClaimRunLongInstance(*this, _instance, "MMDownLoadSceneManager")) return;
   UTILS::Encrypt::Initialize(CORE::CipherSettings::Instance().fileKey, "");
 }
 
@@ -190,7 +173,7 @@ std::string MMDownLoadSceneManager::_ApplicationVersion() const {
 std::optional<std::string> MMDownLoadSceneManager::_LastCopiedVersion() const {
   const fs::path stamp = CORE::MMPathUtils::GetSavePath(kCopyStampFile);
   if (stamp.empty()) return std::nullopt;
-  const auto bytes = ReadWhole(stamp);
+  const auto bytes = engine::ReadFileBytes(stamp);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
@@ -200,7 +183,7 @@ void MMDownLoadSceneManager::_RememberCopiedVersion(const std::string& version) 
   std::string problem;
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(version.data()),
                                        version.size());
-  if (stamp.empty() || !WriteAtomically(stamp, bytes, problem)) {
+  if (stamp.empty() || !engine::WriteFileAtomically(stamp, bytes, problem)) {
     engine::log::Warn("[MMDownLoadSceneManager] - [_CopyData] - cannot keep the copied version: {}",
                       problem);
   }
@@ -220,12 +203,12 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
   if (present && _LastCopiedVersion() == _ApplicationVersion()) return target;
 
   std::string problem;
-  const auto bytes = ReadWhole(source);
+  const auto bytes = engine::ReadFileBytes(source);
   if (!bytes) {
     problem = "the packaged file " + source.string() + " cannot be read";
   } else if (bytes->empty()) {
     problem = "the packaged file " + source.string() + " is empty";
-  } else if (WriteAtomically(target, *bytes, problem)) {
+  } else if (engine::WriteFileAtomically(target, *bytes, problem)) {
     engine::log::Info("[MMDownLoadSceneManager] - [_CopyData] - copied {} ({} bytes) to {}",
                       name, bytes->size(), target.string());
     return target;
@@ -314,9 +297,9 @@ bool MMDownLoadSceneManager::LoadAllBundles(std::string* error) {
       // this version: a sound packaged copy takes its place.
       std::string packagedProblem;
       bundle = _ReadBundle(name, packaged, packagedProblem);
-      const auto bytes = bundle ? ReadWhole(packaged) : std::nullopt;
+      const auto bytes = bundle ? engine::ReadFileBytes(packaged) : std::nullopt;
       std::string writeProblem;
-      if (bytes && WriteAtomically(files[name], *bytes, writeProblem)) {
+      if (bytes && engine::WriteFileAtomically(files[name], *bytes, writeProblem)) {
         engine::log::Warn("[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
                           "replaces it", message);
       } else if (bundle) {

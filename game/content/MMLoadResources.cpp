@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/content/MMDownLoadSceneManager.h"
 #include "game/data/MMReadDataJson.h"
+#include "game/RunLongInstance.h"
 
 namespace ZOLT::MARBLE {
 
@@ -27,15 +28,7 @@ MMLoadResources* MMLoadResources::Instance() {
 void MMLoadResources::ResetInstanceForTests() { _instance = nullptr; }
 
 void MMLoadResources::Awake() {
-  MMLoadResources* live = _instance.get();
-  if (live && live != this && &live->engine() == &engine()) {
-    engine::log::Warn("[MMLoadResources] - [Awake] - a second copy on '{}' removes itself",
-                      gameObject().name());
-    engine().Destroy(*this);
-    return;
-  }
-  _instance = this;
-  engine().DontDestroyOnLoad(gameObject());
+  if (!ClaimRunLongInstance(*this, _instance, "MMLoadResources")) return;
   if (MMReadDataJson* catalogue = MMReadDataJson::Instance()) {
     catalogue->SetMapTemplateLookup([](const std::string& name) -> const engine::Template* {
       const MMLoadResources* loader = MMLoadResources::Instance();

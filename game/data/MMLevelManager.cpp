@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/data/MMReadDataJson.h"
+#include "game/RunLongInstance.h"
 
 namespace ZOLT::MARBLE {
 
@@ -33,15 +34,7 @@ void MMLevelManager::ResetInstanceForTests() {
 }
 
 void MMLevelManager::Awake() {
-  MMLevelManager* live = _instance.get();
-  if (live && live != this && &live->engine() == &engine()) {
-    engine::log::Warn("[MMLevelManager] - [Awake] - a second manager on '{}' removes itself",
-                      gameObject().name());
-    engine().Destroy(*this);
-    return;
-  }
-  _instance = this;
-  engine().DontDestroyOnLoad(gameObject());
+  ClaimRunLongInstance(*this, _instance, "MMLevelManager");
 }
 
 void MMLevelManager::OnDestroy() {

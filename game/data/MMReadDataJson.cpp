@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "game/data/MMDataManager.h"
 #include "game/gameplay/MMLevel.h"
+#include "game/RunLongInstance.h"
 
 namespace ZOLT::MARBLE {
 
@@ -73,15 +74,7 @@ MMReadDataJson* MMReadDataJson::Instance() {
 void MMReadDataJson::ResetInstanceForTests() { _instance = nullptr; }
 
 void MMReadDataJson::Awake() {
-  MMReadDataJson* live = _instance.get();
-  if (live && live != this && &live->engine() == &engine()) {
-    engine::log::Warn("[MMReadDataJson] - [Awake] - a second catalogue on '{}' removes itself",
-                      gameObject().name());
-    engine().Destroy(*this);
-    return;
-  }
-  _instance = this;
-  engine().DontDestroyOnLoad(gameObject());
+  ClaimRunLongInstance(*this, _instance, "MMReadDataJson");
 }
 
 void MMReadDataJson::OnDestroy() {

@@ -1,5 +1,7 @@
 #include "tools/rmcontent/FileIO.h"
 
+#include "engine/core/FileBytes.h"
+
 #include <fstream>
 #include <system_error>
 
@@ -7,18 +9,8 @@ namespace rmcontent {
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path,
                                              std::string& error) {
-  std::error_code ec;
-  const bool regular = std::filesystem::is_regular_file(path, ec);
-  std::ifstream in(path, std::ios::binary);
-  if (!regular || !in) {
-    error = "cannot read " + path.string();
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    error = "cannot read " + path.string();
-    return std::nullopt;
-  }
+  auto bytes = engine::ReadFileBytes(path);
+  if (!bytes) error = "cannot read " + path.string();
   return bytes;
 }
 

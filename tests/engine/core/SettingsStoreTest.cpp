@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/TempDir.h"
 #include "engine/core/SettingsStore.h"
 
 extern char** environ;
@@ -32,24 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir final {
- public:
-  TempDir() {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("settings-store-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test::TempDir;
 
 // Routes spdlog's default logger into a buffer for the lifetime of the object.
 class LogCapture final {

@@ -16,27 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/TempDir.h"
+
 namespace content_test {
 
-/// A fresh folder under the system temp folder, removed with its contents.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rm-content-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = engine::test::TempDir;
 
 struct Keys {
   std::string fileKey;
@@ -115,3 +99,4 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 }
 
 }  // namespace content_test
+

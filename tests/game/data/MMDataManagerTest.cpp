@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "tests/engine/TempDir.h"
 #include "engine/core/Encoding.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LocalClock.h"
@@ -38,23 +39,7 @@ using Event = engine::Engine::AppEvent;
 
 const std::int64_t kNow = engine::TicksFromDate(2024, 5, 1, 12, 0, 0);
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("mmdata-" + std::to_string(getpid()) + "-" +
-                                         std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using engine::test::TempDir;
 
 engine::Engine::Options OptionsFor(const std::string& dataDir) {
   engine::Engine::Options options;
