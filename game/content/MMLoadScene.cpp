@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/MMDownLoadSceneManager.h"
 #include "game/content/SceneLoaders.h"
+#include "game/gameplay/MMGamePlayManager.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMLevelManager.h"
 #include "game/gameplay/MMLevel.h"
@@ -75,6 +76,7 @@ float MMLoadScene::OrthographicSizeFor(int width, int height) {
 }
 
 void MMLoadScene::Awake() {
+  MMGamePlayManager::getInstance().GamePlaying = false;
   if (engine::Camera* camera = engine::Camera::main()) {
     camera->SetOrthographicSize(
         OrthographicSizeFor(engine::Screen::width(), engine::Screen::height()));

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/SceneLoaders.h"
 #include "game/data/MMDataManager.h"
+#include "game/menu/MMSound.h"
 #include "game/economy/MMAdsManager.h"
 
 namespace ZOLT::MARBLE {
@@ -38,7 +39,7 @@ void MMBtnPlayNow::Start() {
 
 void MMBtnPlayNow::Click() {
   if (_loading) return;
-  // The button sound joins when the sound player is written.
+  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
   if (MMDataManager::Instance().Live() <= 0) {
     if (_panelHetLuotchoi) _panelHetLuotchoi->SetActive(true);
     return;

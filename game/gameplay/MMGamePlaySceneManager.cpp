@@ -1,0 +1,27 @@
+#include "game/gameplay/MMGamePlaySceneManager.h"
+
+#include "game/data/MMDataManager.h"
+#include "game/data/MMLevelManager.h"
+#include "game/economy/MMAdsManager.h"
+#include "game/services/MMFireBaseData.h"
+
+namespace ZOLT::MARBLE {
+
+void MMGamePlaySceneManager::Awake() {
+  MMDataManager& data = MMDataManager::Instance();
+  const MMLevelManager* levels = MMLevelManager::Instance();
+  const int count = levels ? levels->MainLevelsCount() : 0;
+  const int stored = data.LevelMain();
+  CurrentLevelIndex = stored >= 0 && stored < count ? stored : 0;
+  data.ISENDMAP(false);
+}
+
+void MMGamePlaySceneManager::Start() {
+  MMAdsManager::ShowBaner();
+  MMFireBaseData::LogEventOpeningScene("SceneGPlay", "Opening", 1);
+  MMFireBaseData::LogEventGamePlay("Begin", "Times", CurrentLevelIndex + 1, 1);
+  MMDataManager& data = MMDataManager::Instance();
+  data.TotalTimesBeginAllMap(data.TotalTimesBeginAllMap() + 1);
+}
+
+}  // namespace ZOLT::MARBLE

@@ -1,0 +1,300 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "game/data/MARCollection.h"
+#include "game/data/MARMarble.h"
+#include "game/data/MARMarbleColor.h"
+#include "game/gameplay/MMRankingLevel.h"
+#include "game/gameplay/UIColor.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Template;
+class Transform;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+namespace ZOLT::MARBLE {
+
+class MMBGAdventureController;
+class MMBarrierCotroller;
+class MMGiftRandom;
+class MMGoldOfPlayer;
+class MMLevel;
+class MMMarble;
+class MMPopupResultControll;
+class MMPusher;
+class MMShooterController;
+class MMTopDownMarble;
+class MMTunnelGate;
+
+/// The result of exploding one group: the records just ahead of and behind it in the
+/// track's collection (the group's own end records at an end of the track) and the group.
+struct MMMarbleExplosive {
+  MARMarble Min;
+  MARMarble Max;
+  std::vector<MARMarble> ListExplosive;
+};
+
+/// The chain controller of a classic game: builds the level (map copy, tracks, roads,
+/// camera, chains, pushers, shooter), runs the countdown and the fast entry, drives every
+/// marble and pusher each frame, tests hits, inserts fired marbles, explodes groups with
+/// their chain reactions and scores, and ends the game.
+///
+/// A track is a list of marble objects front first (index 0 nearest the hole); its order is
+/// the track's MARCollection, and the list is rebuilt from it after every change.
+///
+/// The adventure and tutorial controllers derive from it and override the virtual steps.
+class MMMablesController : public engine::Component {
+ public:
+  using EndGameHandler = std::function<void()>;
+
+  static MMMablesController* CurrentInstance() { return _currentInstance; }
+
+  void Bind(engine::Fields& fields) override;
+  /// Start-up: builds the game (see the class comment) and starts the end-of-game watch.
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Start() override;
+  void Update() override;
+
+  // ---- score
+  virtual int Score() const { return _score; }
+  /// A new value is stored and starts the rolling display; the same value does nothing.
+  virtual void Score(int value);
+  int HighScore() const { return _highscore; }
+  void HighScore(int value);
+  void TestLoadScore(int _score);
+
+  // ---- set-up and start
+  virtual void _ScaleMapPlay(const engine::Bounds& boundMap1, const engine::Bounds& boundMap2,
+                             bool road2);
+  virtual void Init();
+  virtual engine::GameObject* InitShooter(const engine::Template& tmpl, engine::Vec3 startPos,
+                                          engine::GameObject* Table);
+  void InitShooter(engine::GameObject& shooter);
+  void AnimShooter(float timeSpeed);
+  void _Shine();
+  std::vector<engine::Vec3> InitPath(int index);
+  void InitLight(const std::vector<engine::Vec3>& points, int index);
+  std::vector<engine::GameObject*> InitMarbles(const std::vector<UIColor>& ListMarbles,
+                                               engine::Vec3 startPos,
+                                               const std::vector<engine::Vec3>& path,
+                                               float pathDistance, int listIndex);
+  /// A marble object from the holder: a new copy of MarblesTemplate, reset and registered.
+  engine::GameObject* GetOneObjectMarble();
+  /// A new shooter marble under `parent` at `startPos`; its colour is generated, or
+  /// `color` when that is not Unknown.
+  MMMarble* InitOneMarbles(engine::Vec3 startPos, engine::Transform* parent,
+                           MARMarbleColor color = MARMarbleColor::Unknown);
+  void StartRoll(const std::vector<engine::GameObject*>& objects);
+  int _IndexMapKind(int level) const;
+
+  // ---- lookups and registration
+  MMMarble* GetMarbleViaObj(const engine::GameObject* obj) const;
+  MMPusher* GetPusherViaObj(const engine::GameObject* obj) const;
+  void AddBarrier(MMBarrierCotroller* barrier);
+  void RemoveBarrier(MMBarrierCotroller* barrier);
+  void AddBridge(MMTopDownMarble* bridge);
+  void RemoveBridge(MMTopDownMarble* bridge);
+  void AddLighter(engine::GameObject* light);
+  void RemoveLighter(engine::GameObject* light);
+  void AddTunnel(MMTunnelGate* tunnel);
+  void RemoveTunnel(MMTunnelGate* tunnel);
+  /// Subscribes to the end of the game; returns an id for RemoveEndGameHandler.
+  int AddEndGameHandler(EndGameHandler handler);
+  void RemoveEndGameHandler(int id);
+
+  // ---- track helpers (index 0 or 1 selects the track)
+  std::vector<engine::GameObject*>& TrackList(int index) { return index == 0 ? _Marbles : _Marbles2; }
+  MARCollection* Collection(int index) const;
+  const std::vector<engine::Vec3>& TrackPoints(int index) const { return index == 0 ? _Paths : _Paths2; }
+  float TrackDistance(int index) const { return index == 0 ? PathDistance : PathDistance2; }
+  void MarblesRunAgain(int index);
+  void MarblesCorupted(int index);
+  void TailMoveToFoward(int index);
+  void MarblesPlayComeback(MMMarble& marble);
+  void MoveToFoward(const std::vector<MMMarble*>& objects);
+  void MoveToFowardLast(const std::vector<MMMarble*>& objects);
+  bool MoveToFowardComplete(const std::vector<MMMarble*>& objects, const MMMarble& Insert) const;
+  void UpdateMablesCollection(std::vector<engine::GameObject*>& objects, int index);
+  void UpdateFowardBehind(std::vector<engine::GameObject*>& objects);
+  void PushterMove(MMMarble& marble);
+  int PusherIndex(const MMPusher& pusher) const;
+  bool _IsMarbleCollision(engine::Vec3 a, engine::Vec3 b) const;
+  bool _IsPusherMarbleCollision(engine::Vec3 a, engine::Vec3 b) const;
+  static float _Distance2D(engine::Vec3 a, engine::Vec3 b);
+  static float _DistanceSquare2D(engine::Vec3 a, engine::Vec3 b);
+  /// The inner outline on the aimed marble and the runs of its colour on both sides.
+  void OutLine(MMMarble& marble);
+
+  // ---- hits, insertion, explosions
+  virtual void _UpdateMarbleHit();
+  bool _MakeJoinShootBall2List(MMMarble& flyMarble, MMMarble& marble, engine::Vec3 posFlyMarble,
+                               engine::Vec3 posMarble, int listIndex);
+  void AddMarbles(std::vector<engine::GameObject*>& objects, engine::GameObject* Forward,
+                  engine::GameObject* Behind, engine::GameObject* Insert, int index,
+                  bool isAddBack);
+  engine::Sequence MarblesInsert(engine::GameObject* Forward, engine::GameObject* Behind,
+                                 engine::GameObject* Insert, int indexList, bool isAddBack);
+  engine::Sequence MarblesConnectAgain(MARCollection::Groups result, engine::GameObject* Insert,
+                                       int index, bool isAddBack);
+  virtual engine::Sequence UIExplosive(MARCollection::Groups result, int index);
+  MMMarbleExplosive Explosive(const std::vector<MARMarble>& explosive, int index) const;
+  void PauseListMarble(const MMMarbleExplosive& Result, int index);
+  void _NumberMarbleExplosiveByColor(MARMarbleColor color, int _number);
+  void _LblCompo(int numberCompo, engine::Vec3 positionLblCompo, MARMarbleColor color);
+  void _LblChain(int numberChain, int numberCompo, engine::Vec3 positionLblChain,
+                 MARMarbleColor color);
+  void _runAgain(MMMarble* _marbleForwad);
+
+  // ---- end of game
+  virtual bool CheckWin() const;
+  virtual bool CheckLose() const;
+  virtual bool CheckEndGame();
+  virtual void Bonus();
+  virtual void Win();
+  virtual engine::Sequence ShowWin(float time);
+  virtual void ShowLose();
+  virtual void Lose();
+  virtual void ShowLoseResult();
+
+  // ---- the marble and pusher whose index is `index` on the track list, or null
+  MMMarble* MarbleAt(int track, int listPosition) const;
+  /// The marble of the track list whose record has this data index, or null.
+  MMMarble* FindMarbleByIndex(int track, std::int32_t dataIndex) const;
+
+  // ---- figures of the game for the report and the built-in player
+  struct GameStats {
+    int shots = 0;
+    int groupsExploded = 0;
+    int maxChain = 0;
+  };
+  const GameStats& Stats() const { return _stats; }
+  /// Counts a shot fired (the shooter calls it).
+  void CountShot() { ++_stats.shots; }
+  bool BeginEnding() const { return _beginending; }
+  /// The result so far: "win", "lose" or "running".
+  const char* ResultText() const;
+
+  // ---- scene fields
+  engine::ui::Text* LblScore = nullptr;
+  engine::ui::Text* LblHighScore = nullptr;
+  MMBGAdventureController* BGRoadController = nullptr;
+  engine::Material _materialRoad;
+  bool _hasMaterialRoad = false;
+  MMGoldOfPlayer* _GoldOfPlayer = nullptr;
+  MMShooterController* Shooter = nullptr;
+  engine::Transform* _shooterTranform = nullptr;
+  engine::GameObject* TableShooter = nullptr;
+  std::int32_t Index = 0;
+  bool IsLose = false;
+  bool IsEndGame = false;
+  const engine::Template* FireworkTemplate = nullptr;
+  const engine::Template* LblScoreTemplate = nullptr;
+  const engine::Template* LblBonusTemplate = nullptr;
+  const engine::Template* LblCompoTemplate = nullptr;
+  const engine::Template* LblChainTemplate = nullptr;
+  const engine::Template* PusherTemplate = nullptr;
+  const engine::Template* LightTemplate = nullptr;
+  const engine::Template* ShooterTemplate = nullptr;
+  const engine::Template* TableShooterTemplate = nullptr;
+  const engine::Template* MarblesTemplate = nullptr;
+  const engine::Template* AddMarblesTemplate = nullptr;
+  engine::GameObject* MarbleManager = nullptr;
+  engine::GameObject* _tunnelGate = nullptr;
+  MMPopupResultControll* PopupResult = nullptr;
+  engine::ui::Text* TxtLevel = nullptr;
+  engine::ui::Text* _txt321start = nullptr;
+  engine::GameObject* _panel321 = nullptr;
+  bool _beginending = false;
+  float PathDistance = 0.0f;
+  float PathDistance2 = 0.0f;
+  float MarblesRadius = 0.0f;
+  float MarblesRadiusWithScaleAndMove = 0.0f;
+  float MarblesRadius2 = 0.0f;
+  float MarblesRadius2WithScaleAndMove = 0.0f;
+  float PusherRadius = 0.0f;
+  float _timeUpdateEffectHole = 0.0f;
+  MMGiftRandom* _mmGiftRandom = nullptr;
+  float _speedMarble = 1.3f;
+  std::int32_t _chainTime = 0;
+  std::int32_t _numberExplosiveRed = 0;
+  std::int32_t _numberExplosiveBlue = 0;
+  std::int32_t _numberExplosiveYellow = 0;
+  std::int32_t _numberExplosiveOrange = 0;
+  std::int32_t _numberExplosiveIndigo = 0;
+  std::int32_t _numberExplosiveViolet = 0;
+  std::int32_t _numberExplosiveGreen = 0;
+  std::int32_t CurrentLevelIndex = 0;
+  MMLevel* _currentLvlData = nullptr;
+  std::vector<engine::GameObject*> _Pushers;
+  std::vector<engine::GameObject*> _Lights;
+  std::vector<engine::Vec3> _Paths;
+  std::vector<engine::Vec3> _Paths2;
+  std::vector<MMTopDownMarble*> _bridges;
+  std::vector<MMTunnelGate*> _tunnelGates;
+  std::vector<MMBarrierCotroller*> _barrier;
+  std::vector<engine::GameObject*> _Marbles;
+  std::vector<engine::GameObject*> _Marbles2;
+  std::unique_ptr<MMRankingLevel> RankingLevel;
+  engine::Camera* _camera = nullptr;
+  std::int32_t _PusherCount = 0;
+  float _timePlayGameBegin = 0.0f;
+  float _timePlaygame = 0.0f;
+  /// Whether the game has two tracks.
+  bool HasSecondTrack() const { return _hasTrack2; }
+
+ protected:
+  engine::Sequence GameControl();
+  virtual engine::Sequence _Begin321();
+  virtual engine::Sequence SpeepUp();
+  void _CustomUpdate();
+  void _DetectMarbleCollisionStayAndUpdate(MMMarble& marble);
+  void _RaiseEndGame();
+  engine::Sequence _ScoreRun(int _score);
+  engine::Sequence _waittingRunAgain(float timeSpeed);
+  /// A world label from `tmpl` at `place` with `text`, tinted, sorting order `order`,
+  /// moved by `rise` along the controller's up direction over 0.5 s, removed after 3 s.
+  engine::GameObject* _MakeLabel(const engine::Template* tmpl, engine::Vec3 place,
+                                 const std::string& text, MARMarbleColor color, int order,
+                                 float rise);
+  /// The world point at fraction `t` of a track (clamped), using the track's own path.
+  engine::Vec3 _TrackPointAt(int track, float t) const;
+  void _RegisterTrack(const std::vector<engine::GameObject*>& objects);
+  MMPusher* _PusherOfTrack(int index) const;
+  /// Where the shooter stands: the shooter mark of the map copy (turned with the map).
+  engine::Vec3 _mapShooterPlace() const;
+
+  static MMMablesController* _currentInstance;
+
+  int _score = 0;
+  int _oldAniamtionScore = 0;
+  int _highscore = 0;
+  engine::Bounds _boundsRoad1;
+  engine::Bounds _boundsRoad2;
+  bool _hasTrack2 = false;
+  engine::GameObject* _mapCopy = nullptr;
+  std::unordered_map<const engine::GameObject*, MMMarble*> _dicMarbles;
+  std::unordered_map<const engine::GameObject*, MMPusher*> _dicPushers;
+  std::vector<std::pair<int, EndGameHandler>> _endGameHandlers;
+  int _nextEndGameHandler = 1;
+  GameStats _stats;
+  bool _won = false;
+};
+
+}  // namespace ZOLT::MARBLE
