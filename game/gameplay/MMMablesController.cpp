@@ -90,6 +90,7 @@ void MMMablesController::Bind(engine::Fields& f) {
   f("TableShooterTemplate", TableShooterTemplate);
   f("MarblesTemplate", MarblesTemplate);
   f("AddMarblesTemplate", AddMarblesTemplate);
+  f("HoleTemplate", HoleTemplate);
   f("MarbleManager", MarbleManager);
   f("PopupResult", PopupResult);
   f("TxtLevel", TxtLevel);
@@ -267,6 +268,10 @@ std::vector<engine::Vec3> MMMablesController::InitPath(int index) {
   }
   road->SetSortingLayerName(kGameLayer);
   road->SetSortingOrder(kRoadOrder);
+  if (HoleTemplate != nullptr && !points.empty()) {
+    engine().Instantiate(*HoleTemplate, points.back(), engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},
+                         _mapCopy != nullptr ? &_mapCopy->transform() : &transform());
+  }
   return points;
 }
 

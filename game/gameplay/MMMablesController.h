@@ -215,6 +215,8 @@ class MMMablesController : public engine::Component {
   const engine::Template* TableShooterTemplate = nullptr;
   const engine::Template* MarblesTemplate = nullptr;
   const engine::Template* AddMarblesTemplate = nullptr;
+  /// The picture of the hole, put at the end of every track (optional).
+  const engine::Template* HoleTemplate = nullptr;
   engine::GameObject* MarbleManager = nullptr;
   engine::GameObject* _tunnelGate = nullptr;
   MMPopupResultControll* PopupResult = nullptr;

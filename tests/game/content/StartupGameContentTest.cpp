@@ -1,5 +1,5 @@
 // The game's own packaged content, headless: launch to the menu, play now, the loading scene
-// and the game scenes with the level's tracks.
+// and the game scenes: the classic one builds its level, the other two show their tracks.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/backend/sdl/SdlAssetFactories.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -19,9 +20,13 @@
 #include "game/content/StartupError.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMLevelManager.h"
+#include "game/effects/MMPoolParticleManager.h"
+#include "game/effects/MMPopupResultControll.h"
 #include "game/gameplay/MMLevel.h"
+#include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMTrackPreview.h"
 #include "game/map/MMBtnPlayNow.h"
+#include "game/menu/MMSound.h"
 #include "game/register_game_components.h"
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/game/content/ContentTestUtil.h"
@@ -45,6 +50,7 @@ class StartupGameContentTest : public ::testing::Test {
     startup_test::ResetRun();
     RegisterGameComponents(engine_.registry());
     engine::RegisterSdlAssetFactories(engine_.assets());
+    engine::RegisterSdlAudioFactories(engine_.assets());
   }
   ~StartupGameContentTest() override {
     startup_test::ResetRun();
@@ -101,17 +107,40 @@ TEST_F(StartupGameContentTest, LaunchReachesTheMenuAndPlayNowOpensTheFirstLevel)
   startup_test::StepUntilScene(engine_, frames_, "SceneGame", 200);
   ASSERT_EQ(engine_.scenes().activeSceneName(), "SceneGame");
   frames_.Step();
-  auto* preview = engine_.FindObjectOfType<MMTrackPreview>();
-  ASSERT_NE(preview, nullptr);
-  EXPECT_NE(preview->map(), nullptr);
-  EXPECT_GE(preview->trackCount(), 1);
+  // The classic game scene builds the level with everything its controller is given.
+  MMMablesController* controller = MMMablesController::CurrentInstance();
+  ASSERT_NE(controller, nullptr);
+  for (const engine::Template* tmpl :
+       {controller->FireworkTemplate, controller->LblScoreTemplate, controller->LblBonusTemplate,
+        controller->LblCompoTemplate, controller->LblChainTemplate, controller->PusherTemplate,
+        controller->LightTemplate, controller->ShooterTemplate, controller->TableShooterTemplate,
+        controller->MarblesTemplate}) {
+    EXPECT_NE(tmpl, nullptr);
+  }
+  for (const engine::ui::Text* label : {controller->LblScore, controller->LblHighScore,
+                                        controller->TxtLevel, controller->_txt321start}) {
+    EXPECT_NE(label, nullptr);
+  }
+  EXPECT_NE(controller->MarbleManager, nullptr);
+  EXPECT_NE(controller->BGRoadController, nullptr);
+  EXPECT_NE(controller->_GoldOfPlayer, nullptr);
+  ASSERT_NE(controller->PopupResult, nullptr);
+  EXPECT_NE(controller->PopupResult->_resultWin, nullptr);
+  ASSERT_NE(controller->_panel321, nullptr);
+  EXPECT_TRUE(controller->_panel321->activeInHierarchy());
+  EXPECT_EQ(controller->TxtLevel->text(), "1");
+  EXPECT_FALSE(controller->_Marbles.empty());
+  EXPECT_NE(controller->TableShooter, nullptr);
+  EXPECT_NE(controller->_tunnelGate, nullptr);  // the map's hole, tagged "star"
+  EXPECT_NE(MMSound::getInstance(), nullptr);
+  EXPECT_NE(MMPoolParticleManager::SharedInstance, nullptr);
 
-  // The other two game scenes show their tracks too.
+  // The other two game scenes show their tracks.
   for (const char* scene : {"SceneAdventure", "TutorialScene"}) {
     SCOPED_TRACE(scene);
     ASSERT_TRUE(engine_.scenes().LoadSceneNow(scene, &error)) << error;
     frames_.Step();
-    preview = engine_.FindObjectOfType<MMTrackPreview>();
+    auto* preview = engine_.FindObjectOfType<MMTrackPreview>();
     ASSERT_NE(preview, nullptr);
     EXPECT_GE(preview->trackCount(), 1);
   }
