@@ -27,6 +27,10 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
+#include "game/content/DevStart.h"
+#include "game/data/MMDataManager.h"
+#include "game/gameplay/MMAutoPlayer.h"
+#include "game/gameplay/MMGameRecorder.h"
 #include "game/register_game_components.h"
 
 namespace app {
@@ -148,6 +152,22 @@ int Run(const Options& options) {
   if (!backend->Start(engine, &err)) {
     std::fprintf(stderr, "rollamarble: %s\n", err.c_str());
     return 1;
+  }
+
+  // The game's figures for the report, and the built-in player, outlive every scene.
+  engine::GameObject& recorder = engine.CreateObject("MMGameRecorder");
+  engine.DontDestroyOnLoad(recorder);
+  recorder.AddComponent<ZOLT::MARBLE::MMGameRecorder>();
+  if (options.autoplay) {
+    engine::GameObject& player = engine.CreateObject("MMAutoPlayer");
+    engine.DontDestroyOnLoad(player);
+    player.AddComponent<ZOLT::MARBLE::MMAutoPlayer>();
+  }
+  if (options.level) {
+    // Start-up still loads the bundles and the catalogue, then goes straight to the game.
+    ZOLT::MARBLE::MMDataManager::Instance().LevelMain(*options.level);
+    ZOLT::MARBLE::MMDataManager::Instance().IsPlayAdventure(false);
+    ZOLT::MARBLE::DevStart::SceneAfterResource(ZOLT::MARBLE::DevStart::NextScene::ClassicGame);
   }
 
   const std::string scene = options.scene.empty() ? project.startScene : options.scene;

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <limits>
 
 namespace app {
 
@@ -24,6 +25,9 @@ const char* UsageText() {
          "  --input FILE          scripted touches and keys by frame\n"
          "  --report FILE         write a JSON summary at exit\n"
          "  --screenshot FILE@N   save frame N as a PNG (repeatable)\n"
+         "  --level N             after start-up open the classic game at level N (0-based;\n"
+         "                        development)\n"
+         "  --autoplay            the built-in player plays the classic game\n"
          "  --verbose             debug log lines\n"
          "  --help                this text\n";
 }
@@ -72,6 +76,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.inputFile) || o.inputFile.empty()) return fail("--input needs a file");
     } else if (a == "--report") {
       if (!value(o.reportFile) || o.reportFile.empty()) return fail("--report needs a file");
+    } else if (a == "--level") {
+      std::uint64_t n = 0;
+      if (!value(v) || !ParseUnsigned(v, n) ||
+          n > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        return fail("--level needs a level number from 0");
+      }
+      o.level = static_cast<int>(n);
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--screenshot") {
       if (!value(v)) return fail("--screenshot needs FILE@FRAME");
       const auto at = v.rfind('@');

@@ -22,6 +22,10 @@ struct Options {
   std::string inputFile;
   std::string reportFile;
   std::vector<Screenshot> screenshots;
+  /// Opens the classic game at this 0-based level right after start-up (development).
+  std::optional<int> level;
+  /// The built-in player plays the classic game.
+  bool autoplay = false;
   bool verbose = false;
   bool help = false;
 };

@@ -23,7 +23,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   auto o = ParseOptions({"--headless", "--frames", "120", "--seed", "9", "--data-dir", "/d",
                          "--content-dir", "/c", "--scene", "Gallery", "--input", "in.txt",
                          "--report", "r.json", "--screenshot", "a@b.png@30", "--screenshot",
-                         "x.png@1"},
+                         "x.png@1", "--level", "12", "--autoplay"},
                         &err, NoEnv);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
@@ -37,6 +37,14 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   ASSERT_EQ(o->screenshots.size(), 2u);
   EXPECT_EQ(o->screenshots[0].path, "a@b.png");  // the last '@' splits
   EXPECT_EQ(o->screenshots[0].frame, 30u);
+  EXPECT_EQ(o->level, 12);
+  EXPECT_TRUE(o->autoplay);
+
+  // Without them: the menu after start-up, and nobody plays.
+  o = ParseOptions({}, &err, NoEnv);
+  ASSERT_TRUE(o) << err;
+  EXPECT_FALSE(o->level.has_value());
+  EXPECT_FALSE(o->autoplay);
 }
 
 TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
@@ -44,6 +52,8 @@ TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
       {"--frames"},          {"--frames", "ten"},      {"--frames", "-1"},
       {"--seed", "1x"},      {"--screenshot", "a.png"}, {"--screenshot", "@3"},
       {"--wat"},             {"--scene", ""},           {"--data-dir"},
+      {"--level"},           {"--level", "-1"},         {"--level", "2147483648"},
+      {"--level", "3a"},
   };
   for (const auto& args : bad) {
     std::string err;
@@ -122,7 +132,9 @@ TEST(AppRunTest, GameStartsToTheMenuAndADamagedBundleEndsTheRunWithThree) {
             0);
   {
     std::ifstream in(report);
-    EXPECT_EQ(nlohmann::json::parse(in)["scene"], "MenuScene");
+    const auto doc = nlohmann::json::parse(in);
+    EXPECT_EQ(doc["scene"], "MenuScene");
+    EXPECT_FALSE(doc.contains("game")) << "no game was played";
   }
 
   // Half of the track bundle ("rmcontent name resourcemap" gives its file name): the message

@@ -1,0 +1,138 @@
+// End-to-end runs of the program on the real game content: start-up straight into the
+// classic game, played by the built-in player or by nobody. Slow next to the other app
+// tests; run them on their own with --gtest_filter='EndToEnd*' (ctest -R EndToEnd).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrames = 20000;
+
+struct GameRun {
+  int level = 0;
+  bool autoplay = false;
+  std::uint64_t seed = 1;
+  int exitCode = -1;
+  nlohmann::json report;
+
+  std::string result() const {
+    return report.contains("game") ? report["game"].value("result", "?") : "no game";
+  }
+};
+
+/// Runs the program headless on its own data folder and reads its report.
+void Play(GameRun& run) {
+  const fs::path dir = fs::temp_directory_path() /
+                       ("rollamarble-e2e-" + std::to_string(run.level) +
+                        (run.autoplay ? "-auto" : "-idle") + "-" + std::to_string(run.seed));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string report = (dir / "r.json").string();
+  std::vector<std::string> args = {ROLLAMARBLE_PATH, "--headless",
+                                   "--level",        std::to_string(run.level),
+                                   "--seed",         std::to_string(run.seed),
+                                   "--frames",       std::to_string(kFrames),
+                                   "--data-dir",     (dir / "data").string(),
+                                   "--content-dir",  GAME_CONTENT_DIR,
+                                   "--report",       report};
+  if (run.autoplay) args.push_back("--autoplay");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // The program's log goes to a file beside the report, not into the test's output.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string log = (dir / "log.txt").string();
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(report);
+  run.report = nlohmann::json::parse(in, nullptr, false);
+  // The copied bundles are large; the log and the report stay for a look after a failure.
+  std::error_code ignored;
+  fs::remove_all(dir / "data", ignored);
+}
+
+/// Every run at once: each is one single-threaded process.
+void PlayAll(std::vector<GameRun>& runs) {
+  std::vector<std::thread> threads;
+  for (GameRun& run : runs) threads.emplace_back([&run] { Play(run); });
+  for (std::thread& t : threads) t.join();
+}
+
+TEST(EndToEndTest, BuiltInPlayerWinsTheFirstLevelAndAnIdleGameIsLost) {
+  std::vector<GameRun> runs(2);
+  runs[0].autoplay = true;
+  PlayAll(runs);
+
+  const GameRun& played = runs[0];
+  ASSERT_EQ(played.exitCode, 0);
+  ASSERT_TRUE(played.report.contains("game")) << played.report.dump(2);
+  const nlohmann::json& won = played.report["game"];
+  EXPECT_EQ(won["result"], "win") << won.dump(2);
+  EXPECT_EQ(won["level"], 0);
+  EXPECT_GE(won["stars"].get<int>(), 1);
+  EXPECT_LE(won["stars"].get<int>(), 3);
+  EXPECT_GT(won["shots"].get<int>(), 0);
+  EXPECT_GT(won["groups_exploded"].get<int>(), 0);
+  EXPECT_GT(won["score"].get<int>(), 0);
+  EXPECT_GT(won["frames"].get<int>(), 0);
+  EXPECT_LE(won["frames"].get<int>(), kFrames);
+
+  const GameRun& idle = runs[1];
+  ASSERT_EQ(idle.exitCode, 0);
+  ASSERT_TRUE(idle.report.contains("game")) << idle.report.dump(2);
+  const nlohmann::json& lost = idle.report["game"];
+  EXPECT_EQ(lost["result"], "lose") << lost.dump(2);
+  EXPECT_EQ(lost["shots"], 0);
+  EXPECT_EQ(lost["stars"], 0);
+}
+
+TEST(EndToEndTest, BuiltInPlayerWinsAtLeastEightOfTheFirstTenLevels) {
+  std::vector<GameRun> runs(10);
+  for (int level = 0; level < 10; ++level) {
+    runs[static_cast<std::size_t>(level)].level = level;
+    runs[static_cast<std::size_t>(level)].autoplay = true;
+    runs[static_cast<std::size_t>(level)].seed = static_cast<std::uint64_t>(level) + 1;
+  }
+  PlayAll(runs);
+
+  int wins = 0;
+  std::ostringstream results;
+  for (const GameRun& run : runs) {
+    EXPECT_EQ(run.exitCode, 0) << "level " << run.level;
+    if (run.report.contains("game")) {
+      EXPECT_EQ(run.report["game"]["level"], run.level);
+    }
+    if (run.result() == "win") ++wins;
+    results << "level " << run.level << ": " << run.result() << "\n";
+  }
+  EXPECT_GE(wins, 8) << results.str();
+}
+
+}  // namespace
+}  // namespace app
