@@ -1,5 +1,7 @@
 #include "app/AppRunner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +72,56 @@ ProjectSettings ReadProjectSettings(const std::string& contentDir) {
   }
   return settings;
 }
+
+/// Wall-clock length of every frame of the main loop (the window paces them; a headless
+/// run goes as fast as it can), for the report's "timing" section.
+class FrameTimer {
+ public:
+  FrameTimer() {
+    intervals_.reserve(1 << 16);
+    last_ = start_ = Clock::now();
+  }
+  void Tick() {
+    const Clock::time_point now = Clock::now();
+    if (intervals_.size() < intervals_.capacity()) {
+      intervals_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+    }
+    last_ = now;
+    ++frames_;
+  }
+  /// Frames per second over the whole loop, and the median, 95th percentile and worst frame,
+  /// with the count of frames longer than 20 ms (a missed frame at 60 Hz), leaving out the
+  /// first second (start-up copies the bundles and loads the first scenes).
+  nlohmann::json Summary() const {
+    const double seconds = std::chrono::duration<double>(last_ - start_).count();
+    std::vector<double> steady;
+    double skipped = 0.0;
+    for (double ms : intervals_) {
+      if (skipped < 1000.0) {
+        skipped += ms;
+        continue;
+      }
+      steady.push_back(ms);
+    }
+    nlohmann::json out = {{"frames_per_second", seconds > 0.0 ? frames_ / seconds : 0.0}};
+    if (steady.empty()) return out;
+    std::sort(steady.begin(), steady.end());
+    out["steady_frames"] = steady.size();
+    out["frame_ms_median"] = steady[steady.size() / 2];
+    out["frame_ms_p95"] = steady[steady.size() * 95 / 100];
+    out["frame_ms_max"] = steady.back();
+    out["frames_over_20ms"] =
+        std::count_if(steady.begin(), steady.end(), [](double ms) { return ms > 20.0; });
+    return out;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> intervals_;
+  Clock::time_point start_;
+  Clock::time_point last_;
+  std::uint64_t frames_ = 0;
+};
 
 }  // namespace
 
@@ -178,11 +230,13 @@ int Run(const Options& options) {
   }
 
   std::uint64_t frame = 0;
+  FrameTimer timer;
   while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
     ++frame;
     backend->PumpEvents(engine, frame);
     engine.RunFrame(backend->Now(frame));
     backend->EndFrame(engine, frame);
+    timer.Tick();
   }
   // Components and the player data hear the end while everything still stands.
   engine.SendAppEvent(engine::Engine::AppEvent::Quit);
@@ -193,6 +247,7 @@ int Run(const Options& options) {
   report.Set("scene", engine.scenes().activeSceneName());
   report.Set("seed", options.seed);
   report.Set("headless", options.headless);
+  report.Set("timing", timer.Summary());
   if (!options.reportFile.empty() && !report.WriteTo(options.reportFile)) return 1;
   // Content that cannot start the game (a broken bundle or level file) ends a run with 3.
   if (report.document().contains("startupError")) return 3;
