@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -39,11 +40,15 @@ struct GameRun {
 
 /// Runs the program headless on its own data folder and reads its report.
 void Play(GameRun& run) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("rollamarble-e2e-" + std::to_string(run.level) +
-                        (run.autoplay ? "-auto" : "-idle") + "-" + std::to_string(run.seed));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  // A fresh folder per run: tests of this file may run at the same time (ctest -j) and play
+  // the same level and seed.
+  std::string pattern = (fs::temp_directory_path() /
+                         ("rollamarble-e2e-" + std::to_string(run.level) +
+                          (run.autoplay ? "-auto" : "-idle") + "-" + std::to_string(run.seed) +
+                          "-XXXXXX"))
+                            .string();
+  if (mkdtemp(pattern.data()) == nullptr) return;
+  const fs::path dir = pattern;
   const std::string report = (dir / "r.json").string();
   std::vector<std::string> args = {ROLLAMARBLE_PATH, "--headless",
                                    "--level",        std::to_string(run.level),
@@ -74,7 +79,7 @@ void Play(GameRun& run) {
   run.report = nlohmann::json::parse(in, nullptr, false);
   // The copied bundles are large; the log and the report stay for a look after a failure.
   std::error_code ignored;
-  fs::remove_all(dir / "data", ignored);
+  fs::remove_all(run.exitCode == 0 && run.report.is_object() ? dir : dir / "data", ignored);
 }
 
 /// Every run at once: each is one single-threaded process.
