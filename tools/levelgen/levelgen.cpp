@@ -170,10 +170,11 @@ std::vector<MapKind> Designs() {
                    {EllipseSpiral({0, 0.5f}, 4.3f, 7.5f, 1.75f, 2.6f, -70, 1.85f, 2.0f)},
                    {0.0f, 0.5f}});
 
-  // 12: two tracks, top and bottom, each folding twice toward the middle.
+  // 12: two tracks, top and bottom, each folding four times toward the middle.
   {
-    Pen p(-4.4f, 7.6f, 0);
-    p.Line(7.6f).Arc(1.15f, -180).Line(6.6f).Arc(1.1f, 180).Line(5.0f);
+    Pen p(-4.4f, 7.8f, 0);
+    p.Line(8.2f).Arc(0.725f, -180).Line(7.6f).Arc(0.725f, 180).Line(7.6f).Arc(0.725f, -180)
+        .Line(7.6f).Arc(0.725f, 180).Line(4.8f);
     kinds.push_back({12, "Twin Folds", {p.points(), Mirrored(p.points(), true, true)}, {0, 0}});
   }
 
@@ -185,10 +186,12 @@ std::vector<MapKind> Designs() {
     kinds.push_back({17, "Columns", {p.points()}, {0.0f, -5.0f}});
   }
 
-  // 24: two tracks, left and right, each a long hairpin beside the shooter.
+  // 24: two tracks, left and right, each in from the top (bottom) edge and down (up) a double
+  // hairpin beside the shooter.
   {
-    Pen p(-4.2f, 8.0f, 270);
-    p.Line(13.6f).Arc(1.1f, 180).Line(10.6f);
+    Pen p(1.4f, 7.9f, 180);
+    p.Line(4.9f).Arc(0.75f, 90).Line(14.5f).Arc(0.75f, 180).Line(13.1f).Arc(0.75f, -180)
+        .Line(3.65f);
     kinds.push_back({24, "Twin Hairpins", {p.points(), Mirrored(p.points(), true, true)},
                      {0.0f, -0.5f}});
   }
@@ -235,9 +238,14 @@ std::vector<MapKind> Designs() {
     kinds.push_back({58, "Loop", {p.points()}, {0.0f, 0.5f}});
   }
 
-  // 60 (authored upright), two tracks: a snail above and a snail below the shooter.
+  // 60 (authored upright), two tracks: a snail above and a snail below the shooter, each in
+  // along a side edge and winding clockwise twice round to a hole in its middle.
   {
-    auto top = EllipseSpiral({0, 4.7f}, 4.1f, 2.95f, 1.2f, 0.9f, 180, -1.5f, 3.6f);
+    Pen p(-4.3f, -0.4f, 90);
+    p.Line(6.6f).Arc(1.5f, -90).Line(5.6f).Arc(1.5f, -90).Line(2.8f).Arc(1.5f, -90).Line(4.45f)
+        .Arc(1.2f, -90).Line(2.15f).Arc(1.0f, -90).Line(3.7f).Arc(1.0f, -90).Line(1.1f)
+        .Arc(0.8f, -90).Line(2.65f).Arc(0.725f, -180).Line(0.6f);
+    const auto top = p.points();
     kinds.push_back({60, "Twin Snails", {top, Mirrored(top, true, true)}, {0.0f, 0.0f}});
   }
 
@@ -346,7 +354,9 @@ std::string TemplateJson(const MapKind& k) {
         << (i + 1 < pts.size() ? "," : "") << ((i % 6 == 5 || i + 1 == pts.size()) ? "\n" : "");
     }
     o << "              ] }\n          ]\n        },\n";
-    o << "        { \"id\": \"hole" << n << "\", \"name\": \"Hole" << n << "\", \"position\": "
+    // The first track's hole carries the "star" tag the game looks the map's hole up by.
+    o << "        { \"id\": \"hole" << n << "\", \"name\": \"Hole" << n << "\", "
+      << (t == 0 ? "\"tag\": \"star\", " : "") << "\"position\": "
       << Point(Authored(k, pts.back())) << " },\n";
   }
   o << "        { \"id\": \"shooter\", \"name\": \"Shooter\", \"position\": "
