@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteEffects.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ struct Registry {
     effects.emplace("Additive", [](const Material& m, SpriteDrawContext& ctx) {
       DrawPlain(m, ctx, BlendMode::Additive);
     });
+    effects.emplace(std::string(SpriteEffects::kShader), &SpriteEffects::Draw);
   }
 };
 

@@ -13,7 +13,8 @@ namespace engine {
 using MaterialEffect = std::function<void(const Material&, SpriteDrawContext&)>;
 
 /// Drawing effects by shader name. Built in: "Default" (draws plainly, tinted by the colour
-/// property "_Color" when set) and "Additive" (the same, added onto what is below). A game
+/// property "_Color" when set), "Additive" (the same, added onto what is below) and
+/// "Sprite/Effects" (shine, inner outline, fade, ghost and colour swap: SpriteEffects). A game
 /// registers its own (extra quads, tints, fades from float properties); a material naming
 /// an unregistered shader draws as "Default" (logged once per name).
 class MaterialEffects final {

@@ -1,46 +1,107 @@
 #include "game/adventure/MMBGAdventureController.h"
 
+#include <initializer_list>
+
 #include "engine/core/Fields.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/data/MMDataManager.h"
+#include "game/data/MMLevelManager.h"
+#include "game/effects/MMScaleBackGround.h"
 
 namespace ZOLT::MARBLE {
 
+namespace {
+void ShowAll(std::initializer_list<engine::GameObject*> group) {
+  for (engine::GameObject* obj : group) {
+    if (obj) obj->SetActive(true);
+  }
+}
+}  // namespace
+
 void MMBGAdventureController::Bind(engine::Fields& f) {
+  f("_default2", _default2);
+  f("_treev1_3", _treev1_3);
+  f("_green", _green);
+  f("_green2", _green2);
+  f("_green3", _green3);
+  f("_desert", _desert);
+  f("_desert2", _desert2);
+  f("_desert3", _desert3);
+  f("_purble1", _purble1);
+  f("_purble3", _purble3);
+  f("_purble4", _purble4);
+  f("_txtDestroy", _txtDestroy);
+  f("_txtBoom", _txtBoom);
+  f("_materialRoadPurple", _materialRoadPurple);
+  f("_materialRoadDefault", _materialRoadDefault);
+  f("_materialRoadDesert", _materialRoadDesert);
+  f("_materialRoadGreen", _materialRoadGreen);
+  f("_spriteRoadPurple", _spriteRoadPurple);
+  f("_spriteRoadDefault", _spriteRoadDefault);
+  f("_spriteRoadDesert", _spriteRoadDesert);
+  f("_spriteRoadGreen", _spriteRoadGreen);
+  f("_listBg", _listBg);
   f("_bgGamePlay", _bgGamePlay);
-  f("_materialRoad", _materialRoad);
-  f("_spriteRoad", _spriteRoad);
 }
 
 void MMBGAdventureController::Awake() {
   if (!_bgGamePlay) _bgGamePlay = GetComponent<engine::SpriteRenderer>();
+  _materialRoadDefaul = _materialRoadDefault;
+  _spriteRoad = _spriteRoadDefault;
 }
+
+int MMBGAdventureController::BackgroundNumber(int level) { return level < 100 ? 0 : level % 5; }
 
 void MMBGAdventureController::ChangeBG() {
   if (!_bgGamePlay) _bgGamePlay = GetComponent<engine::SpriteRenderer>();
-}
+  const int stored = MMDataManager::Instance().LevelMain();
+  const MMLevelManager* levels = MMLevelManager::Instance();
+  _level = levels && stored >= 0 && stored < levels->MainLevelsCount() ? stored : 0;
 
-engine::Vec3 MMBGAdventureController::FitScale(float halfHeight, int screenWidth,
-                                               int screenHeight, engine::Vec2 pictureSize) {
-  const float w = static_cast<float>(screenWidth);
-  const float h = static_cast<float>(screenHeight > 0 ? screenHeight : 1);
-  return {2.0f * halfHeight * w / h / pictureSize.x + 0.02f,
-          2.0f * halfHeight / pictureSize.y + 0.02f, 1.0f};
+  const int b = BackgroundNumber(_level);
+  const std::shared_ptr<engine::Sprite> picture =
+      b < static_cast<int>(_listBg.size()) ? _listBg[static_cast<std::size_t>(b)] : nullptr;
+  if (b == 0 || !picture) {
+    if (_bgGamePlay && !_listBg.empty() && _listBg[0]) _bgGamePlay->SetSprite(_listBg[0]);
+    _materialRoadDefaul = _materialRoadDefault;
+    _spriteRoad = _spriteRoadDefault;
+    ShowAll({_default2, _treev1_3});
+    return;
+  }
+  switch (b) {
+    case 1:
+      _materialRoadDefaul = _materialRoadDesert;
+      _spriteRoad = _spriteRoadDesert;
+      ShowAll({_desert, _desert2, _desert3});
+      break;
+    case 2:
+      _materialRoadDefaul = _materialRoadGreen;
+      _spriteRoad = _spriteRoadGreen;
+      ShowAll({_green, _green2, _green3});
+      break;
+    case 3:
+      _materialRoadDefaul = _materialRoadDesert;
+      _spriteRoad = _spriteRoadDesert;
+      ShowAll({_green, _green2, _green3});
+      break;
+    default:
+      _materialRoadDefaul = _materialRoadPurple;
+      _spriteRoad = _spriteRoadPurple;
+      ShowAll({_purble1, _purble3, _purble4});
+      // The item counts must stay readable on the dark purple ground.
+      if (_txtDestroy) _txtDestroy->SetColor(engine::Color::White());
+      if (_txtBoom) _txtBoom->SetColor(engine::Color::White());
+      break;
+  }
+  if (_bgGamePlay) _bgGamePlay->SetSprite(picture);
 }
 
 void MMBGAdventureController::ScaleBackGround() {
   if (!_bgGamePlay) _bgGamePlay = GetComponent<engine::SpriteRenderer>();
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera || !_bgGamePlay || !_bgGamePlay->sprite()) return;
-  const engine::Vec2 size = _bgGamePlay->sprite()->worldSize();
-  if (size.x <= 0.0f || size.y <= 0.0f) return;
-  engine::Transform& t = transform();
-  const engine::Vec3 fit = FitScale(camera->orthographicSize(), engine::Screen::width(),
-                                    engine::Screen::height(), size);
-  t.SetLocalScale({fit.x, fit.y, t.localScale().z});
+  MMScaleBackGround::FitToView(transform(), _bgGamePlay);
 }
 
 }  // namespace ZOLT::MARBLE

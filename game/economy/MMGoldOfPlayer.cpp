@@ -4,11 +4,17 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/tween/TransformTweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/content/IOManager.h"
 #include "game/data/MMDataManager.h"
+#include "game/menu/MMSound.h"
 
 namespace ZOLT::MARBLE {
 
@@ -17,6 +23,21 @@ void MMGoldOfPlayer::Bind(engine::Fields& f) {
   f("_txtPlusgold", _txtPlusgold);
   f("_txtTalkSomething", _txtTalkSomething);
   f("_plusGold", _plusGold);
+  f("_panelShop", _panelShop);
+  f("scrollRect", scrollRect);
+  f("_btnPlusGold", _btnPlusGold);
+}
+
+void MMGoldOfPlayer::Awake() {
+  if (_btnPlusGold) _btnPlusGold->onClick().AddListener([this] { _PlusGold(); });
+  if (_numberGold) _numberGold->SetText(std::to_string(MMDataManager::Instance().Gold()));
+}
+
+void MMGoldOfPlayer::Update() {
+  const int gold = MMDataManager::Instance().Gold();
+  if (gold == _TempLastGoldValue) return;
+  if (_numberGold) _numberGold->SetText(FormatGold(gold));
+  _TempLastGoldValue = gold;
 }
 
 int MMGoldOfPlayer::WinGold(int newStar, int oldStar, int bonusGold) {
@@ -29,8 +50,32 @@ int MMGoldOfPlayer::WinGold(int newStar, int oldStar, int bonusGold) {
   return gain;
 }
 
+int MMGoldOfPlayer::WinGoldAdventure(int oldStar, int bonusGold) {
+  return oldStar == 0 ? kAdventureGold + std::max(bonusGold, 0) : 0;
+}
+
+std::string MMGoldOfPlayer::FormatGold(std::int64_t value) {
+  const bool negative = value < 0;
+  // Through unsigned so the lowest 64-bit value has a magnitude too.
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value)
+                                     : static_cast<std::uint64_t>(value);
+  std::string digits = std::to_string(magnitude);
+  std::string out;
+  const std::size_t n = digits.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return negative ? "-" + out : out;
+}
+
 void MMGoldOfPlayer::_PlusGold(int _newStart, int /*_level*/, int _bonusGold) {
   _goldPlus = WinGold(_newStart, _oldStar, _bonusGold);
+  _SetUIAndSave(_goldPlus);
+}
+
+void MMGoldOfPlayer::_PlusGoldAdventure(int _bonusGold) {
+  _goldPlus = WinGoldAdventure(_oldStar, _bonusGold);
   _SetUIAndSave(_goldPlus);
 }
 
@@ -52,6 +97,18 @@ void MMGoldOfPlayer::_SetUIAndSave(int gain) {
   data.Gold(_OldGold);
   CORE::IOManager::Instance().SaveAll();
   if (_numberGold) _numberGold->SetText(std::to_string(_OldGold));
+}
+
+void MMGoldOfPlayer::_PlusGold() {
+  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  if (_panelShop) _panelShop->SetActive(true);
+  engine::ui::RectTransform* content = scrollRect ? scrollRect->content() : nullptr;
+  if (!content) return;
+  engine::TweenValue(
+      engine().tweens(), [content] { return content->anchoredPosition().y; },
+      [content](float y) { content->SetAnchoredPosition({content->anchoredPosition().x, y}); },
+      kShopGoldPacksY, kShopScrollSeconds)
+      .SetTarget(&content->transform());
 }
 
 }  // namespace ZOLT::MARBLE

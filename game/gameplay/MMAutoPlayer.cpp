@@ -8,12 +8,17 @@
 #include "engine/core/Transform.h"
 #include "engine/core/tween/PathTween.h"
 #include "engine/input/EventSystem.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameplay/MMBarrierCotroller.h"
+#include "game/gameplay/MMBtnItem.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMMarble.h"
 #include "game/gameplay/MMShooterController.h"
+#include "game/gameplay/MMTunnelGate.h"
 
 namespace ZOLT::MARBLE {
 
@@ -70,13 +75,15 @@ void MMAutoPlayer::Update() {
   }
 
   MMMablesController* controller = MMMablesController::CurrentInstance();
-  if (controller == nullptr) {
+  if (controller == nullptr || controller->IsEndGame) {
+    // Outside play: the menu and the result screens.
+    if (const auto tap = _menu.NextTap(engine(), controller)) _PressAt(*tap);
     _wait = 0;
     _swapsInRow = 0;
     return;
   }
   MMShooterController* shooter = controller->Shooter;
-  if (controller->IsEndGame || shooter == nullptr || !shooter->isStart ||
+  if (shooter == nullptr || !shooter->isStart ||
       shooter->State != SHOOTER_STATE::READY || !shooter->isCanShot ||
       shooter->_BallBefore() == nullptr) {
     return;
@@ -90,6 +97,11 @@ void MMAutoPlayer::Update() {
 
   Choice::Board board;
   if (!_Snapshot(*controller, *shooter, *camera, board)) return;
+  if (_TryItem(board)) {
+    _wait = kFramesBetweenShots;
+    _swapsInRow = 0;
+    return;
+  }
   const std::optional<engine::Vec2> swapAt = _SwapPoint(*controller, *shooter, *camera);
   board.canSwap = board.canSwap && swapAt.has_value();
 
@@ -156,6 +168,7 @@ bool MMAutoPlayer::_Snapshot(const MMMablesController& controller,
         entry.percent = m->GetPathPercent();
         const engine::Vec3 screen = camera.WorldToScreenPoint(m->transform().position());
         entry.hittable = Hittable(m->State()) && _OnScreen({screen.x, screen.y});
+        entry.underBridge = controller._IsUnderBridges(&m->gameObject());
       } else {
         entry.hittable = false;
       }
@@ -165,8 +178,17 @@ bool MMAutoPlayer::_Snapshot(const MMMablesController& controller,
     if (t < static_cast<int>(pushers.size()) && pushers[static_cast<std::size_t>(t)] != nullptr &&
         pushers[static_cast<std::size_t>(t)]->activeInHierarchy()) {
       track.pusher = Flat(pushers[static_cast<std::size_t>(t)]->transform().position());
+      track.pusherUnderBridge = controller._IsUnderBridges(pushers[static_cast<std::size_t>(t)]);
     }
     board.tracks.push_back(std::move(track));
+  }
+  for (MMTunnelGate* gate : controller._tunnelGates) {
+    if (gate->Style != TUNNEL::BEGIN) continue;
+    gate->GetAreaTunnelGate();
+    board.tunnelMouths.push_back({Flat(gate->_position), gate->_radius});
+  }
+  for (const MMBarrierCotroller* barrier : controller._barrier) {
+    board.barriers.push_back({Flat(barrier->transform().position()), barrier->_radius});
   }
   return !board.tracks.empty();
 }
@@ -220,6 +242,32 @@ std::optional<engine::Vec2> MMAutoPlayer::_SwapPoint(const MMMablesController& c
       return engine::Vec2{screen.x, screen.y};
   }
   return std::nullopt;
+}
+
+bool MMAutoPlayer::_TryItem(const Choice::Board& board) {
+  const MMBtnItem* items = engine().FindObjectOfType<MMBtnItem>();
+  if (items == nullptr) return false;
+  const bool boom = items->CanStartBoom() && items->_recTfBoom != nullptr;
+  const bool destroy = items->CanStartDestroy() && items->_recTfDestroy != nullptr;
+  const Choice::Item item = Choice::ChooseItem(board, boom, destroy);
+  if (item == Choice::Item::None) return false;
+  const engine::ui::RectTransform* rect =
+      item == Choice::Item::Boom ? items->_recTfBoom : items->_recTfDestroy;
+  const engine::Vec2 centre = rect->screenRect().center();
+  // Only a press the button itself takes (nothing drawn over it) reaches it.
+  const engine::EventSystem* events = engine::EventSystem::current();
+  if (events == nullptr) return false;
+  for (engine::GameObject* hit = events->RaycastUi(centre); hit != nullptr;
+       hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr) {
+    if (hit == &rect->gameObject()) {
+      engine::log::Info("[MMAutoPlayer] - [_TryItem] - presses {}",
+                        item == Choice::Item::Boom ? "Boom" : "Destroy");
+      _PressAt(centre);
+      ++_itemPresses;
+      return true;
+    }
+  }
+  return false;
 }
 
 void MMAutoPlayer::_PressAt(engine::Vec2 screen) {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/gameplay/MMAutoPlayerChoice.h"
+#include "game/gameplay/MMAutoPlayerMenu.h"
 
 namespace engine {
 class Camera;
@@ -21,9 +22,13 @@ class MMShooterController;
 /// one frame and up the next, in screen pixels, at the point it picked; a tap on the
 /// shooter's table changes marbles.
 ///
-/// It decides only while a game runs and its shooter is ready to fire (started, READY,
+/// Outside play it goes through the menus (MMAutoPlayerMenu): from the menu it starts the
+/// current level, and on a result screen it goes on to the next level or plays again.
+/// It decides shots only while a game runs and its shooter is ready to fire (started, READY,
 /// firing allowed, a marble loaded) and waits `kFramesBetweenShots` ready frames after
 /// each tap. The choice itself is MMAutoPlayerChoice's, on a snapshot of the board.
+/// When the item buttons let it start Boom or Destroy, it presses the button the choice picks
+/// (a touch on the button's screen rectangle) before deciding on a shot.
 /// Deterministic: it draws no random numbers.
 class MMAutoPlayer final : public engine::Component {
  public:
@@ -37,8 +42,10 @@ class MMAutoPlayer final : public engine::Component {
 
   void Update() override;
 
-  /// Taps made (shots and changes), for logs and tests.
+  /// Taps made (shots, changes and item presses), for logs and tests.
   int taps() const { return _taps; }
+  /// Item buttons pressed.
+  int itemPresses() const { return _itemPresses; }
 
  private:
   /// The board as the choice sees it; false when there is nothing to decide on.
@@ -52,13 +59,17 @@ class MMAutoPlayer final : public engine::Component {
                                          const MMShooterController& shooter,
                                          const engine::Camera& camera) const;
   bool _OnScreen(engine::Vec2 screen) const;
+  /// Presses an item button when the choice wants one; true when it did.
+  bool _TryItem(const MMAutoPlayerChoice::Board& board);
   void _PressAt(engine::Vec2 screen);
 
+  MMAutoPlayerMenu _menu;
   bool _releasing = false;
   engine::Vec2 _tap{0.0f};
   int _wait = 0;
   int _swapsInRow = 0;
   int _taps = 0;
+  int _itemPresses = 0;
 };
 
 }  // namespace ZOLT::MARBLE

@@ -21,9 +21,10 @@ engine::Vec2 PlaceAt(const Choice::Marble& m, float seconds) {
   return m.place + m.velocity * seconds;
 }
 
-/// How far along the ray from `from` (unit `u`) a body at `p` with reach `reach` is first
-/// touched; none when the ray passes it by or it lies behind.
-std::optional<float> TouchAlong(engine::Vec2 p, float reach, engine::Vec2 from, engine::Vec2 u) {
+/// The stretch of the ray from `from` (unit `u`) along which a body at `p` with reach
+/// `reach` is touched (first, last); none when the ray passes it by or it lies behind.
+std::optional<std::pair<float, float>> TouchSpan(engine::Vec2 p, float reach, engine::Vec2 from,
+                                                 engine::Vec2 u) {
   const engine::Vec2 d = p - from;
   const float proj = d.x * u.x + d.y * u.y;
   const float perp2 = Dist2(p, from) - proj * proj;
@@ -31,7 +32,32 @@ std::optional<float> TouchAlong(engine::Vec2 p, float reach, engine::Vec2 from, 
   if (perp2 >= reach2) return std::nullopt;
   const float half = std::sqrt(reach2 - perp2);
   if (proj + half < 0.0f) return std::nullopt;
-  return std::max(0.0f, proj - half);
+  return std::make_pair(std::max(0.0f, proj - half), proj + half);
+}
+
+/// How far along the ray a body is first touched; none when the ray passes it by.
+std::optional<float> TouchAlong(engine::Vec2 p, float reach, engine::Vec2 from, engine::Vec2 u) {
+  if (const auto span = TouchSpan(p, reach, from, u)) return span->first;
+  return std::nullopt;
+}
+
+/// The first distance of `span` at which the shot is over no tunnel mouth; none when it is
+/// over one all along.
+std::optional<float> FirstOutsideMouths(const Choice::Board& board, std::pair<float, float> span,
+                                        engine::Vec2 u) {
+  float at = span.first;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const Choice::Circle& mouth : board.tunnelMouths) {
+      const auto over = TouchSpan(mouth.centre, mouth.radius + board.radius, board.from, u);
+      if (over && at >= over->first && at < over->second) {
+        at = over->second;
+        moved = true;
+      }
+    }
+  }
+  if (at > span.second) return std::nullopt;
+  return at;
 }
 
 float PusherReach(const Choice::Board& board) {
@@ -173,12 +199,12 @@ std::optional<engine::Vec2> OpenSpace(const Choice::Board& board) {
     bool clear = true;
     for (const Choice::Track& track : board.tracks) {
       for (const Choice::Marble& m : track.marbles) {
-        if (!m.present) continue;
+        if (!m.present || m.underBridge) continue;
         for (const float later : kLater) {
           if (TouchAlong(PlaceAt(m, later), reach, board.from, u)) clear = false;
         }
       }
-      if (track.pusher && TouchAlong(*track.pusher, PusherReach(board) * kMargin, board.from, u)) {
+      if (track.pusher && !track.pusherUnderBridge && TouchAlong(*track.pusher, PusherReach(board) * kMargin, board.from, u)) {
         clear = false;
       }
       if (!clear) break;
@@ -240,14 +266,25 @@ std::vector<MMAutoPlayerChoice::Hit> MMAutoPlayerChoice::TraceShot(const Board& 
     const std::size_t count = std::min(tr.marbles.size(), tr.collection.ListMarbles().size());
     for (int i = 0; i < static_cast<int>(count); ++i) {
       const Marble& m = tr.marbles[static_cast<std::size_t>(i)];
-      if (!m.present) continue;
-      if (const auto along = TouchAlong(PlaceAt(m, seconds), reach, board.from, u)) {
-        hits.push_back({t, i, *along, board.from + u * *along});
+      if (!m.present || m.underBridge) continue;
+      if (const auto span = TouchSpan(PlaceAt(m, seconds), reach, board.from, u)) {
+        if (const auto along = FirstOutsideMouths(board, *span, u)) {
+          hits.push_back({t, i, *along, board.from + u * *along});
+        }
       }
     }
-    if (tr.pusher) {
-      if (const auto along = TouchAlong(*tr.pusher, PusherReach(board), board.from, u)) {
-        hits.push_back({t, -1, *along, board.from + u * *along});
+    if (tr.pusher && !tr.pusherUnderBridge) {
+      if (const auto span = TouchSpan(*tr.pusher, PusherReach(board), board.from, u)) {
+        if (const auto along = FirstOutsideMouths(board, *span, u)) {
+          hits.push_back({t, -1, *along, board.from + u * *along});
+        }
+      }
+    }
+  }
+  for (const Circle& barrier : board.barriers) {
+    if (const auto span = TouchSpan(barrier.centre, barrier.radius + board.radius, board.from, u)) {
+      if (const auto along = FirstOutsideMouths(board, *span, u)) {
+        hits.push_back({-1, -1, *along, board.from + u * *along});
       }
     }
   }
@@ -348,6 +385,33 @@ MARCollection::Groups MMAutoPlayerChoice::PredictGroups(const Board& board, int 
   }
   return copy.Insert(record, records[static_cast<std::size_t>(f)],
                      records[static_cast<std::size_t>(b)], where, false);
+}
+
+MMAutoPlayerChoice::Item MMAutoPlayerChoice::ChooseItem(const Board& board, bool boomReady,
+                                                         bool destroyReady) {
+  if (!boomReady && !destroyReady) return Item::None;
+  if (destroyReady) {
+    float front = 0.0f;
+    for (const Track& track : board.tracks) {
+      for (const Marble& m : track.marbles) {
+        if (m.present) {
+          front = std::max(front, m.percent);
+          break;
+        }
+      }
+    }
+    if (front >= kDangerPercent) return Item::Destroy;
+    const bool loadedGroups = BestGroup(Reachable(board, board.loaded)) != nullptr;
+    const bool nextGroups =
+        board.next.has_value() && BestGroup(Reachable(board, *board.next)) != nullptr;
+    if (!loadedGroups && !nextGroups) return Item::Destroy;
+  }
+  if (boomReady) {
+    static const MARMarble kBoomProbe(MARMarbleColor::Boom);  // one number, not one per call
+    const Option* best = BestGroup(Reachable(board, kBoomProbe));
+    if (best != nullptr && best->exploded >= kBoomWorth) return Item::Boom;
+  }
+  return Item::None;
 }
 
 MMAutoPlayerChoice::Decision MMAutoPlayerChoice::Choose(const Board& board) {

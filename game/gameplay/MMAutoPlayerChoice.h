@@ -31,12 +31,21 @@ class MMAutoPlayerChoice final {
     bool present = true;
     /// Seen on screen and in a state a shot can join.
     bool hittable = true;
+    /// Lying under a bridge: a shot passes it by.
+    bool underBridge = false;
+  };
+
+  /// A round area of the play field (world centre and radius).
+  struct Circle {
+    engine::Vec2 centre{0.0f};
+    float radius = 0.0f;
   };
 
   struct Track {
     MARCollection collection;
     std::vector<Marble> marbles;  // same order and length as collection.ListMarbles()
     std::optional<engine::Vec2> pusher;
+    bool pusherUnderBridge = false;
   };
 
   struct Board {
@@ -56,6 +65,11 @@ class MMAutoPlayerChoice final {
     /// Whether a tap at this world point would reach the play field as a shot (on screen,
     /// not over a button or the shooter's table). Null accepts every point.
     std::function<bool(engine::Vec2)> canTap;
+    /// Tunnel mouths: while the shot's centre is within one's radius plus a marble radius
+    /// it touches nothing.
+    std::vector<Circle> tunnelMouths;
+    /// Barriers: a shot touching one (radius plus a marble radius) is destroyed.
+    std::vector<Circle> barriers;
   };
 
   struct Decision {
@@ -75,6 +89,15 @@ class MMAutoPlayerChoice final {
   /// the next marble has such a place; a shot into open space (it leaves the screen); the
   /// reachable marble farthest from the hole; else wait.
   static Decision Choose(const Board& board);
+
+  /// Which item the player should load now, given which of the two it may start.
+  enum class Item { None, Boom, Destroy };
+  /// Destroy when a chain's front marble is past `kDangerPercent` of its track, or when
+  /// neither the loaded nor the next marble can make a group; else Boom when one fired now
+  /// would take at least `kBoomWorth` records (the Boom included).
+  static Item ChooseItem(const Board& board, bool boomReady, bool destroyReady);
+  static constexpr float kDangerPercent = 45.0f;
+  static constexpr int kBoomWorth = 5;
 
   /// What `record` would explode when fired at record `position` of `track` and touching it
   /// with its centre at `contact`, `seconds` from now: the insertion the controller's hit
@@ -99,9 +122,11 @@ class MMAutoPlayerChoice final {
 
   /// What a shot at `aim` may join, nearest first; marbles are moved on by `seconds`. The
   /// hit test runs once a frame and takes, of the marbles the shot then touches, the first in
-  /// its own order (first track before second, rear before front, pushers last); so anything
-  /// touched within one frame's flight after the first touch may be the one, by its chance.
-  /// Empty when it touches nothing.
+  /// its own order (first track before second, rear before front, pushers, then barriers as
+  /// track -1 position -1); so anything touched within one frame's flight after the first
+  /// touch may be the one, by its chance. Marbles and pushers under a bridge are passed by,
+  /// and nothing is touched over a tunnel mouth (a touch starting there counts from where
+  /// the shot leaves the mouth, if it still touches). Empty when it touches nothing.
   static std::vector<Hit> TraceShot(const Board& board, engine::Vec2 aim, float seconds);
 
   /// Hits less likely than this are left out of a prediction.

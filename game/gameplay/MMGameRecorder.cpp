@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Report.h"
+#include "game/data/MMDataManager.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMRankingLevel.h"
 
@@ -19,6 +20,23 @@ void MMGameRecorder::OnApplicationQuit() {
     Capture(*controller);
   }
   WriteTo(engine().report());
+  WritePlayer(engine().report());
+}
+
+void MMGameRecorder::WritePlayer(engine::Report& report) {
+  MMDataManager& data = MMDataManager::Instance();
+  nlohmann::json& player = report.Section("player");
+  player["Gold"] = data.Gold();
+  player["Live"] = data.Live();
+  player["LevelMain"] = data.LevelMain();
+  player["HightMapClassic"] = data.HightMapClassic();
+  player["TimesBoom"] = data.TimesBoom();
+  player["TimesDestroy"] = data.TimesDestroy();
+  nlohmann::json stars = nlohmann::json::array();
+  for (int level = 0; level < kReportedLevels; ++level) {
+    stars.push_back(data.getSaveGameLevel(level).Star);
+  }
+  player["stars"] = std::move(stars);
 }
 
 void MMGameRecorder::Capture(const MMMablesController& controller) {

@@ -17,8 +17,9 @@ class MMMablesController;
 /// Keeps the figures of the last classic game of the run for the run's report, on an object
 /// kept across scene loads (the program adds it). The controller goes with its scene, so the
 /// figures are taken every frame while a game scene is open; a new game scene starts them
-/// afresh. When the program quits, the figures go into the report's "game" section; a run
-/// without a game gets no section.
+/// afresh. When the program quits, the figures go into the report's "game" section (a run
+/// without a game gets none), and the player's stored possessions and progress into its
+/// "player" section.
 class MMGameRecorder final : public engine::Component {
  public:
   struct Figures {
@@ -42,6 +43,11 @@ class MMGameRecorder final : public engine::Component {
   void Capture(const MMMablesController& controller);
   /// Writes the "game" section when a game was seen.
   void WriteTo(engine::Report& report) const;
+  /// Levels whose stars the "player" section lists, from level index 0.
+  static constexpr int kReportedLevels = 20;
+  /// Writes the "player" section: Gold, Live, LevelMain, HightMapClassic, TimesBoom,
+  /// TimesDestroy and "stars" (best stars of the first levels), as the player data holds them.
+  static void WritePlayer(engine::Report& report);
 
  private:
   engine::WeakRef<const MMMablesController> _game;

@@ -18,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/adventure/MMBGAdventureController.h"
 #include "game/data/MMDataManager.h"
@@ -33,12 +34,16 @@
 #include "game/gameplay/MMColorTextScore.h"
 #include "game/gameplay/MMChangeMarble.h"
 #include "game/gameplay/MMConfig.h"
+#include "game/gameplay/MMBarrierCotroller.h"
 #include "game/gameplay/MMDestroyText.h"
+#include "game/gameplay/MMGiftRandom.h"
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMLevel.h"
 #include "game/gameplay/MMMarble.h"
 #include "game/gameplay/MMPusher.h"
 #include "game/gameplay/MMShooterController.h"
+#include "game/gameplay/MMTopDownMarble.h"
+#include "game/gameplay/MMTunnelGate.h"
 #include "game/gameplay/MMUtils.h"
 #include "game/gameplay/UIConvert.h"
 #include "game/menu/MMSound.h"
@@ -96,6 +101,7 @@ void MMMablesController::Bind(engine::Fields& f) {
   f("TxtLevel", TxtLevel);
   f("_txt321start", _txt321start);
   f("_panel321", _panel321);
+  f("_mmGiftRandom", _mmGiftRandom);
 }
 
 void MMMablesController::Awake() {
@@ -126,7 +132,10 @@ void MMMablesController::Update() {
   if (_beginending && !IsEndGame) {
     _UpdateMarbleHit();
     _timeUpdateEffectHole += static_cast<float>(engine().clock().deltaTime());
-    if (_timeUpdateEffectHole >= 1.0f) _timeUpdateEffectHole = 0.0f;
+    if (_timeUpdateEffectHole >= 1.0f) {
+      _timeUpdateEffectHole = 0.0f;
+      _CheckPositionMArbleForEffect();
+    }
   }
   _CustomUpdate();
 }
@@ -269,8 +278,13 @@ std::vector<engine::Vec3> MMMablesController::InitPath(int index) {
   road->SetSortingLayerName(kGameLayer);
   road->SetSortingOrder(kRoadOrder);
   if (HoleTemplate != nullptr && !points.empty()) {
-    engine().Instantiate(*HoleTemplate, points.back(), engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},
-                         _mapCopy != nullptr ? &_mapCopy->transform() : &transform());
+    engine::GameObject* hole =
+        engine().Instantiate(*HoleTemplate, points.back(), engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},
+                             _mapCopy != nullptr ? &_mapCopy->transform() : &transform());
+    // The hole picture's gate follows the front marble of its own track.
+    if (hole != nullptr) {
+      if (auto* gate = hole->GetComponent<MMTunnelGate>()) gate->_listIndex = index;
+    }
   }
   return points;
 }
@@ -513,6 +527,7 @@ engine::Sequence MMMablesController::_Begin321() {
   }
   _timePlayGameBegin = static_cast<float>(engine().clock().realtimeSinceStartup());
   StartSequence(SpeepUp(), "MMMablesController.SpeepUp");
+  if (CurrentLevelIndex >= 100) StartSequence(_RandomGift(), "MMMablesController.RandomGift");
 }
 
 void MMMablesController::StartRoll(const std::vector<engine::GameObject*>& objects) {
@@ -563,7 +578,12 @@ void MMMablesController::RemoveBarrier(MMBarrierCotroller* b) { RemoveIfThere(_b
 void MMMablesController::AddBridge(MMTopDownMarble* b) { AddOnce(_bridges, b); }
 void MMMablesController::RemoveBridge(MMTopDownMarble* b) { RemoveIfThere(_bridges, b); }
 void MMMablesController::AddLighter(engine::GameObject* l) { AddOnce(_Lights, l); }
-void MMMablesController::RemoveLighter(engine::GameObject* l) { RemoveIfThere(_Lights, l); }
+void MMMablesController::RemoveLighter(engine::GameObject* l) {
+  RemoveIfThere(_Lights, l);
+  // A light is destroyed after its run: forget its renderers before the address is reused.
+  _dicObjectVsSpriteRenderTemp.erase(l);
+  _dicObjectVsSpriteRenderOrderTemp.erase(l);
+}
 void MMMablesController::AddTunnel(MMTunnelGate* t) { AddOnce(_tunnelGates, t); }
 void MMMablesController::RemoveTunnel(MMTunnelGate* t) { RemoveIfThere(_tunnelGates, t); }
 
@@ -773,16 +793,30 @@ void MMMablesController::_CustomUpdate() {
     MMPusher* pusher = GetPusherViaObj(_Pushers[static_cast<std::size_t>(i)]);
     if (pusher == nullptr) continue;
     pusher->CustomUpdate();
+    if (!_bridges.empty()) {
+      _UpdateDrawOrderForBridges(pusher->gameObject(), pusher->transform().position(),
+                                 PusherRadius, false);
+    }
     MMMarble* tail = pusher->Tail();
     if (pusher->isFowardPause && tail != nullptr &&
         _IsPusherMarbleCollision(pusher->transform().position(), tail->transform().position())) {
       pusher->OnCustomCollisionStay2D(*tail);
     }
   }
+  if (!_bridges.empty()) {
+    for (int i = static_cast<int>(_Lights.size()) - 1; i >= 0; --i) {
+      engine::GameObject* light = _Lights[static_cast<std::size_t>(i)];
+      _UpdateDrawOrderForBridges(*light, light->transform().position(), MarblesRadius, true);
+    }
+  }
 }
 
 void MMMablesController::_DetectMarbleCollisionStayAndUpdate(MMMarble& marble) {
   marble.UpdateUI();
+  if (!_bridges.empty()) {
+    _UpdateDrawOrderForBridges(marble.gameObject(), marble.transform().position(), MarblesRadius,
+                               false);
+  }
   if (marble.Foward != nullptr &&
       _IsMarbleCollision(marble.Foward->transform().position(), marble.transform().position())) {
     marble.OnCustomCollisionStay2D(marble.Foward->gameObject());
@@ -796,13 +830,19 @@ void MMMablesController::_UpdateMarbleHit() {
   MMMarble* flying = Shooter->FlyingMarble();
   if (flying == nullptr || flying->State() != MARBLE_STATE::FLY) return;
   const engine::Vec3 p = flying->transform().position();
+  const float r = MarblesRadius;
+  // Over a tunnel mouth a fired marble hits nothing.
+  for (int i = static_cast<int>(_tunnelGates.size()) - 1; i >= 0; --i) {
+    MMTunnelGate* gate = _tunnelGates[static_cast<std::size_t>(i)];
+    if (gate->Style == TUNNEL::BEGIN && gate->CheckSimpleCollision(p, r)) return;
+  }
   for (int track = 0; track < 2; ++track) {
     auto& list = TrackList(track);
     for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
       MMMarble* m = GetMarbleViaObj(list[static_cast<std::size_t>(i)]);
       if (m == nullptr || !m->gameObject().activeInHierarchy()) continue;
       const engine::Vec3 q = m->transform().position();
-      if (!_IsMarbleCollision(p, q)) continue;
+      if (!_IsMarbleCollision(p, q) || _IsUnderBridges(&m->gameObject())) continue;
       if (_MakeJoinShootBall2List(*flying, *m, p, q, track)) {
         Shooter->ResetFlyingMarble();
         return;
@@ -811,7 +851,9 @@ void MMMablesController::_UpdateMarbleHit() {
   }
   for (int i = static_cast<int>(_Pushers.size()) - 1; i >= 0; --i) {
     engine::GameObject* obj = _Pushers[static_cast<std::size_t>(i)];
-    if (!_IsPusherMarbleCollision(p, obj->transform().position())) continue;
+    if (!_IsPusherMarbleCollision(p, obj->transform().position()) || _IsUnderBridges(obj)) {
+      continue;
+    }
     Shooter->State = SHOOTER_STATE::READY;
     flying->State(MARBLE_STATE::WAIT);
     flying->Explosive();
@@ -819,6 +861,70 @@ void MMMablesController::_UpdateMarbleHit() {
     Shooter->ResetFlyingMarble();
     return;
   }
+  for (int i = static_cast<int>(_barrier.size()) - 1; i >= 0; --i) {
+    if (!_barrier[static_cast<std::size_t>(i)]->CheckSimpleCollision(p, r)) continue;
+    Shooter->State = SHOOTER_STATE::READY;
+    flying->State(MARBLE_STATE::WAIT);
+    flying->Explosive();
+    _chainTime = 0;
+    Shooter->ResetFlyingMarble();
+    return;
+  }
+}
+
+// ---- track features
+
+bool MMMablesController::_IsUnderBridges(const engine::GameObject* obj) const {
+  const auto it = _dicObjectVsSpriteRenderOrderTemp.find(obj);
+  return it != _dicObjectVsSpriteRenderOrderTemp.end() && it->second == 1;
+}
+
+void MMMablesController::_UpdateDrawOrderForBridges(engine::GameObject& obj, engine::Vec3 position,
+                                                    float radius, bool checkTrailRender) {
+  for (int i = static_cast<int>(_bridges.size()) - 1; i >= 0; --i) {
+    MMTopDownMarble* area = _bridges[static_cast<std::size_t>(i)];
+    if (!area->CheckSimpleCollision(position, radius)) continue;
+    auto it = _dicObjectVsSpriteRenderTemp.find(&obj);
+    if (it == _dicObjectVsSpriteRenderTemp.end()) {
+      it = _dicObjectVsSpriteRenderTemp
+               .emplace(&obj, _BridgeRenderers{obj.GetComponent<engine::SpriteRenderer>(),
+                                               obj.GetComponent<engine::TrailRenderer>()})
+               .first;
+    }
+    engine::SpriteRenderer* sprite = it->second.sprite;
+    if (sprite == nullptr) return;
+    area->SetSortingOrder(sprite);
+    if (checkTrailRender) area->SetSortingOrder(it->second.trail);
+    _dicObjectVsSpriteRenderOrderTemp[&obj] = sprite->sortingOrder();
+    return;
+  }
+}
+
+float MMMablesController::_FrontPercent(int track) const {
+  const MMMarble* front = MarbleAt(track, 0);
+  return front != nullptr ? front->GetPathPercent() : 0.0f;
+}
+
+void MMMablesController::_CheckPositionMArbleForEffect() {
+  const float first = _FrontPercent(0);
+  const float second = _FrontPercent(1);
+  for (int i = static_cast<int>(_tunnelGates.size()) - 1; i >= 0; --i) {
+    MMTunnelGate* gate = _tunnelGates[static_cast<std::size_t>(i)];
+    if (gate->Style != TUNNEL::END) continue;
+    gate->_CheckPositionMarbleForward(gate->_listIndex == 0 ? first : second);
+  }
+}
+
+engine::Sequence MMMablesController::_RandomGift() {
+  co_await engine::Wait(engine().random().Range(20, 35));
+  if (IsEndGame) co_return;
+  const bool first = !_Marbles.empty();
+  const bool second = !_Marbles2.empty();
+  if (!first && !second) co_return;
+  const int track = first && second ? engine().random().Range(0, 2) : first ? 0 : 1;
+  const auto& list = TrackList(track);
+  const int at = engine().random().Range(0, static_cast<int>(list.size()));
+  if (MMMarble* m = GetMarbleViaObj(list[static_cast<std::size_t>(at)])) m->_RandomGift();
 }
 
 bool MMMablesController::_MakeJoinShootBall2List(MMMarble& flyMarble, MMMarble& marble,
@@ -1277,6 +1383,12 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int in
         C->Remove(record);
         MMMarble* marble = FindMarbleByIndex(index, record.Index());
         if (marble == nullptr) continue;
+        if (marble->_isLightGift) {
+          // Awarded once: the marble leaves the track now.
+          marble->_isLightGift = false;
+          if (marble->_imaGiftMarble != nullptr) marble->_imaGiftMarble->SetActive(false);
+          if (_mmGiftRandom != nullptr) _mmGiftRandom->RandomGift();
+        }
         positionSum += std::max(0.0f, marble->GetPositionPath());
         if (j + 1 < R.ListExplosive.size()) {
           if (marble->gameObject().activeInHierarchy()) marble->Explosive();

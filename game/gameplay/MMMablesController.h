@@ -19,6 +19,8 @@
 namespace engine {
 class Camera;
 class GameObject;
+class SpriteRenderer;
+class TrailRenderer;
 class Template;
 class Transform;
 namespace ui {
@@ -115,6 +117,19 @@ class MMMablesController : public engine::Component {
   void RemoveLighter(engine::GameObject* light);
   void AddTunnel(MMTunnelGate* tunnel);
   void RemoveTunnel(MMTunnelGate* tunnel);
+
+  // ---- track features
+  /// The last draw order a bridge area gave `obj` is 1: it lies under a bridge and a fired
+  /// marble passes it by. False for an object no area has touched.
+  bool _IsUnderBridges(const engine::GameObject* obj) const;
+  /// The last registered area holding (`position`, `radius`) gives the object's sprite (and
+  /// its trail with `checkTrailRender`) its Style and records it; none: nothing changes.
+  void _UpdateDrawOrderForBridges(engine::GameObject& obj, engine::Vec3 position, float radius,
+                                  bool checkTrailRender);
+  /// The hole gates (Style END) follow the progress of their track's front marble.
+  void _CheckPositionMArbleForEffect();
+  /// Progress of a track's front marble, 0 to 100; 0 for an empty or missing track.
+  float _FrontPercent(int track) const;
   /// Subscribes to the end of the game; returns an id for RemoveEndGameHandler.
   int AddEndGameHandler(EndGameHandler handler);
   void RemoveEndGameHandler(int id);
@@ -270,6 +285,8 @@ class MMMablesController : public engine::Component {
   void _RaiseEndGame();
   engine::Sequence _ScoreRun(int _score);
   engine::Sequence _waittingRunAgain(float timeSpeed);
+  /// After 20 to 34 s of play one marble of a track with marbles carries a gift for a while.
+  engine::Sequence _RandomGift();
   /// A world label from `tmpl` at `place` with `text`, tinted, sorting order `order`,
   /// moved by `rise` along the controller's up direction over 0.5 s, removed after 3 s.
   engine::GameObject* _MakeLabel(const engine::Template* tmpl, engine::Vec3 place,
@@ -297,6 +314,14 @@ class MMMablesController : public engine::Component {
   int _nextEndGameHandler = 1;
   GameStats _stats;
   bool _won = false;
+
+  /// Renderers of an object a bridge area may reorder, found on first need.
+  struct _BridgeRenderers {
+    engine::SpriteRenderer* sprite = nullptr;
+    engine::TrailRenderer* trail = nullptr;
+  };
+  std::unordered_map<const engine::GameObject*, _BridgeRenderers> _dicObjectVsSpriteRenderTemp;
+  std::unordered_map<const engine::GameObject*, int> _dicObjectVsSpriteRenderOrderTemp;
 };
 
 }  // namespace ZOLT::MARBLE

@@ -214,7 +214,7 @@ void MMShooterController::Shooting(engine::Vec3 pos) {
   }
 
   _BallBefore(nullptr);
-  if (_Item != nullptr && _Item->_isDestroy && _Item->_TimesDestroy > 0) {
+  if (_DestroyRunLoaded() && _Item->_TimesDestroy > 0) {
     if (controller != nullptr) controller->_chainTime = 0;
     ContinueBall();
   } else {
@@ -245,20 +245,23 @@ void MMShooterController::_ShowSmoke(engine::Vec3 place) {
 void MMShooterController::ContinueBall() {
   if (_isEndGame) return;
   isCanChange = false;
-  if (_Item != nullptr && _Item->_isDestroy && _Item->_TimesDestroy > 0) {
+  if (_DestroyRunLoaded() && _Item->_TimesDestroy > 0) {
     _Item->_TimesDestroy -= 1;
     _Discard(_ballBefore);
     _BallBefore(_NewMarble(BeforePos, MARMarbleColor::Destroy));
     if (_ballBefore != nullptr) _AttachEffect(*_ballBefore, _effectDestroy);
     _SetCounterText(_Item->_TimesDestroy + 1);
   } else {
-    if (_Item != nullptr && _Item->_TimesDestroy == 0) {
+    // Only the refill that ends a Destroy run reopens the items: an ordinary one must not
+    // unlock them while a Boom (or a Destroy just pressed) is still being loaded.
+    if (_DestroyRunLoaded() && _Item->_TimesDestroy == 0) {
       if (_txtTimeShot != nullptr) {
         engine().Destroy(*_txtTimeShot);
         _txtTimeShot = nullptr;
       }
       _Item->_isDestroy = false;
       _Item->_canUseItem = true;
+      _destroyRunLoaded = false;
     }
     _Discard(_ballBefore);
     // Without a next marble (it was discarded) the loaded place is filled afresh.
@@ -355,6 +358,7 @@ void MMShooterController::ContinuelItem() {
       _AttachEffect(*_ballBefore, _effectBoom);
     }
   } else if (_Item != nullptr && _Item->_isDestroy) {
+    _destroyRunLoaded = true;
     _BallBefore(_NewMarble(BeforePos, MARMarbleColor::Destroy));
     if (_ballBefore != nullptr) {
       engine::Transform& t = _ballBefore->transform();
@@ -371,6 +375,10 @@ void MMShooterController::ContinuelItem() {
   }
   CompleteMoveMarble();
   ChangeDone();
+}
+
+bool MMShooterController::_DestroyRunLoaded() const {
+  return _Item != nullptr && _Item->_isDestroy && _destroyRunLoaded;
 }
 
 void MMShooterController::_InstanTimesDestroy() {

@@ -110,6 +110,10 @@ class MMShooterController final : public engine::Component {
   void _ShowSmoke(engine::Vec3 place);
   engine::Sequence _SpawnAfterDelay();
   engine::Sequence _UnblockShotNextFrame();
+  /// A Destroy run is under way: its first marble has been loaded and the run not ended. A
+  /// Destroy pressed but not loaded yet does not count, so a refill due meanwhile is an
+  /// ordinary one and the run keeps all its shots.
+  bool _DestroyRunLoaded() const;
   void _InstanTimesDestroy();
   void _SetCounterText(int value);
   /// A new marble of the shooter at `at` (generated colour, or `color`), sorting order 180.
@@ -118,6 +122,7 @@ class MMShooterController final : public engine::Component {
   MMMarble* _flyingMarble = nullptr;
   MMMarble* _ballBefore = nullptr;
   MMMarble* _ballAfter = nullptr;
+  bool _destroyRunLoaded = false;
   int _endGameHandler = 0;
   /// The controller EndGame is subscribed to (reads null once it is gone).
   engine::WeakRef<MMMablesController> _subscribedTo;

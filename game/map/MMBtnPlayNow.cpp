@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/SceneLoaders.h"
 #include "game/data/MMDataManager.h"
+#include "game/data/MMReadDataJson.h"
 #include "game/menu/MMSound.h"
 #include "game/economy/MMAdsManager.h"
 
@@ -24,17 +25,22 @@ void MMBtnPlayNow::Awake() {
   }
 }
 
-void MMBtnPlayNow::Start() {
+void MMBtnPlayNow::Start() { _ChooseLevel(); }
+
+void MMBtnPlayNow::_ChooseLevel() {
   MMDataManager& data = MMDataManager::Instance();
-  std::string label;
-  if (data.IsPlayAdventure()) {
-    data.LevelMain(0);
-    label = "Adventure level: " + std::to_string(1);
+  const int level = data.HightMapClassic();
+  data.LevelMain(level);
+  // The level's own rule decides, as on the map: a stale adventure flag from an earlier
+  // game must not turn the next level into adventure level 1.
+  if (MMReadDataJson* catalogue = MMReadDataJson::Instance()) {
+    catalogue->UpdateRulesMarbles(level);
   } else {
-    data.LevelMain(data.HightMapClassic());
-    label = "Classic level: " + std::to_string(data.HightMapClassic() + 1);
+    data.IsPlayAdventure(false);
   }
-  if (_txtLevelCurrent) _txtLevelCurrent->SetText(std::move(label));
+  const std::string label =
+      (data.IsPlayAdventure() ? "Adventure level: " : "Classic level: ") + std::to_string(level + 1);
+  if (_txtLevelCurrent) _txtLevelCurrent->SetText(label);
 }
 
 void MMBtnPlayNow::Click() {
@@ -44,6 +50,7 @@ void MMBtnPlayNow::Click() {
     if (_panelHetLuotchoi) _panelHetLuotchoi->SetActive(true);
     return;
   }
+  _ChooseLevel();
   MMAdsManager::HideBanner();
   _loading = true;
   StartSequence(SceneLoaders::Quick("LoadScene"), "MMBtnPlayNow.LoadScene");

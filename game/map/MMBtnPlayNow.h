@@ -13,9 +13,9 @@ namespace ZOLT::MARBLE {
 
 /// The menu's play-now button: opens the next level without going through the map.
 ///
-/// When it starts it makes the next level the one to play: level 0 for an adventure game
-/// ("Adventure level: 1"), else the highest unlocked classic level ("Classic level: " and its
-/// number from 1). A click (the Button on the same object) with no life left shows the
+/// When it starts, and again when clicked, it makes the highest unlocked level the one to
+/// play, and that level's rule decides whether it is an adventure game (like a map button);
+/// the label reads "Classic level: " or "Adventure level: " and the number from 1. A click (the Button on the same object) with no life left shows the
 /// out-of-lives panel; otherwise it hides the banner and opens "LoadScene". Clicks while that
 /// scene is loading do nothing.
 ///
@@ -35,6 +35,8 @@ class MMBtnPlayNow final : public engine::Component {
   engine::ui::Text* _txtLevelCurrent = nullptr;
 
  private:
+  void _ChooseLevel();
+
   bool _loading = false;
 };
 

@@ -92,4 +92,15 @@ void MMSound::StopBackground() {
   if (BackgroundSource) BackgroundSource->Stop();
 }
 
+void MMSound::SwitchMusic() {
+  MMDataManager& data = MMDataManager::Instance();
+  if (data.getMusic()) {
+    data.setMusic(false);
+    StopBackground();
+  } else {
+    data.setMusic(true);
+    PlayBackground();
+  }
+}
+
 }  // namespace ZOLT::MARBLE

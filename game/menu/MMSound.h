@@ -18,8 +18,9 @@ namespace ZOLT::MARBLE {
 /// play by id, each at its own volume, while the stored "AUDIO" switch is on.
 ///
 /// One copy lives for the run: the first is kept across scene loads and a later copy (a
-/// scene that carries the player loaded again) removes itself. Until the settings popup is
-/// built there are no music and sound buttons; the switches are only read here.
+/// scene that carries the player loaded again) removes itself, so one music source loops
+/// across every scene. The player lives in the resource scene, which the run opens once.
+/// The switches are set by MMButtonMusic and MMButtonSound of the settings popup.
 ///
 /// Scene fields: "BackgroundSource", "EffectSource" (AudioSources), and the clips
 /// "StartGame", "Shooting", "Collision", "Item", "Win", "ChangeMarble", "Lose" (a list, one
@@ -42,6 +43,8 @@ class MMSound final : public engine::Component {
   void PlayEffect(MUSIC music);
   void PlayBackground();
   void StopBackground();
+  /// Flips the stored "MUSIC" switch and starts or stops the music to match.
+  void SwitchMusic();
 
   /// The clip PlayEffect uses for `music` (LOSE: the first of the list); null when none.
   const std::shared_ptr<engine::AudioClip>& ClipOf(MUSIC music) const;

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,9 @@ constexpr float kMinBendRadius = 0.6f;
 constexpr float kSampleSpacing = 0.1f;  // the templates' vertex spacing
 constexpr float kRoadWidth = 0.95f;
 constexpr float kMarbleSpacing = 0.72f;  // about one marble diameter along a track
+constexpr float kMarbleRadius = 0.36f;   // what the game adds to a feature's radius
+constexpr float kCrossingRadius = 1.5f;  // around a bridge, lanes may meet
+constexpr float kBridgeScale = 0.8f;     // the bridge picture: 2 by 1.5 units
 
 // ---- track drawing: a pen that moves along lines and arcs, dropping anchors on the way
 
@@ -124,12 +128,52 @@ std::vector<Vec2> Mirrored(const std::vector<Vec2>& pts, bool flipX, bool flipY)
 
 // ---- map kinds
 
+/// A track feature placed on a map (portrait design coordinates, like the tracks).
+struct Feature {
+  enum Kind { kMouth, kBridge, kArea, kExit, kBarrier };
+  Kind kind = kMouth;
+  Vec2 at{0.0f};
+  float rotationDeg = 0.0f;  // mouths: the picture's up; bridges: the upper road's direction
+  std::vector<Vec2> path;    // barriers that move: the places they pass, back and forth
+  float period = 0.0f;       // seconds of one way along `path`
+};
+
 struct MapKind {
+  MapKind(int n, std::string name, std::vector<std::vector<Vec2>> t, Vec2 s)
+      : number(n), title(std::move(name)), tracks(std::move(t)), shooter(s) {}
   int number = 0;
   std::string title;
   std::vector<std::vector<Vec2>> tracks;  // portrait design, one or two tracks
   Vec2 shooter{0.0f};
+  std::vector<Feature> features;
+  std::vector<Vec2> crossings;  // where a track passes under another part (under a bridge)
 };
+
+/// A tunnel on a straight stretch: an entry and an exit mouth `length` apart from `from`
+/// along `headingDeg`; together the two pictures cover the stretch between them.
+void AddTunnel(MapKind& k, Vec2 from, float headingDeg, float length) {
+  const float a = headingDeg * kPi / 180.0f;
+  const Vec2 dir(std::cos(a), std::sin(a));
+  k.features.push_back({Feature::kMouth, from, headingDeg - 90.0f, {}, 0.0f});
+  k.features.push_back({Feature::kMouth, from + dir * length, headingDeg + 90.0f, {}, 0.0f});
+}
+
+/// A bridge at `at` where the stretch heading `overDeg` passes over the one heading `underDeg`:
+/// the bridge picture at the crossing; on the lower stretch an area `in` before it that puts
+/// what passes under the picture (and out of reach of shots) and one `out` past it that
+/// brings it back; on the upper stretch an area `in` before it that keeps pushers and lights
+/// above the picture.
+void AddBridge(MapKind& k, Vec2 at, float overDeg, float underDeg, float in, float out) {
+  auto dir = [](float deg) {
+    const float a = deg * kPi / 180.0f;
+    return Vec2(std::cos(a), std::sin(a));
+  };
+  k.features.push_back({Feature::kBridge, at, overDeg, {}, 0.0f});
+  k.features.push_back({Feature::kArea, at - dir(underDeg) * in, 0.0f, {}, 0.0f});
+  k.features.push_back({Feature::kExit, at + dir(underDeg) * out, 0.0f, {}, 0.0f});
+  k.features.push_back({Feature::kExit, at - dir(overDeg) * in, 0.0f, {}, 0.0f});
+  k.crossings.push_back(at);
+}
 
 std::string KindId(int number) {
   char buf[16];
@@ -253,7 +297,92 @@ std::vector<MapKind> Designs() {
   kinds.push_back({63, "Vortex",
                    {EllipseSpiral({0, 0.4f}, 4.35f, 7.5f, 1.9f, 2.9f, 225, -1.8f, 3.0f)},
                    {0.0f, 0.4f}});
+
+  // 64 (authored upright): five rows down to a shooter low on the screen; the track runs
+  // through a tunnel on the second and on the fourth row.
+  {
+    Pen p(-4.4f, 7.6f, 0);
+    p.Line(7.4f).Arc(1.3f, -180).Line(6.0f).Arc(1.3f, 180).Line(6.0f).Arc(1.3f, -180).Line(6.0f)
+        .Arc(1.3f, 180).Line(4.0f);
+    MapKind k{64, "Tunnel Rows", {p.points()}, {0.0f, -6.0f}};
+    AddTunnel(k, {1.5f, 5.0f}, 180, 1.5f);
+    AddTunnel(k, {0.2f, -0.2f}, 180, 1.5f);
+    kinds.push_back(k);
+  }
+
+  // 65 (authored upright): along the top, round a loop that passes under its own start on a
+  // bridge, then down the right, along the bottom and up the left to a hole above the shooter.
+  {
+    Pen p(-4.4f, 5.0f, 0);
+    p.Line(5.8f).Arc(1.3f, -180).Line(0.4f).Arc(1.0f, -90).Line(3.4f).Arc(1.2f, -90).Line(2.0f)
+        .Arc(1.2f, -90).Line(13.2f).Arc(1.2f, -90).Line(6.4f).Arc(1.2f, -90).Line(7.4f)
+        .Arc(1.2f, -90).Line(1.4f).Arc(1.0f, -90).Line(1.0f);
+    MapKind k{65, "Bridge Loop", {p.points()}, {0.0f, -2.5f}};
+    AddBridge(k, {0.0f, 5.0f}, 0, 90, 1.3f, 1.8f);
+    kinds.push_back(k);
+  }
+
+  // 66 (authored upright): a spiral in from the bottom, counter-clockwise round the shooter;
+  // stone barriers stand in the field, one of them sliding to and fro below the shooter.
+  {
+    MapKind k{66, "Barrier Spiral",
+              {EllipseSpiral({0, 0}, 4.35f, 7.7f, 2.2f, 3.4f, 270, 1.4f, 3.0f)},
+              {0.0f, 0.0f}};
+    k.features.push_back({Feature::kBarrier, {-1.7f, 1.6f}, 0, {}, 0.0f});
+    k.features.push_back({Feature::kBarrier, {0.0f, 4.4f}, 0, {}, 0.0f});
+    k.features.push_back(
+        {Feature::kBarrier, {0.0f, -2.4f}, 0, {{-1.0f, -2.4f}, {1.0f, -2.4f}}, 2.0f});
+    kinds.push_back(k);
+  }
   return kinds;
+}
+
+// ---- feature templates: the map templates carry copies of the feature objects of
+// content/templates, so a map needs no other template to be built.
+
+struct FeatureTemplate {
+  nlohmann::ordered_json object;
+  float radius = 0.0f;      // circle collider radius × scale
+  Vec2 box{0.0f};           // box collider size × scale
+};
+
+struct FeatureTemplates {
+  FeatureTemplate mouth, bridge, exit, barrier, movingBarrier;
+};
+
+bool LoadFeature(const std::filesystem::path& file, FeatureTemplate& out) {
+  std::ifstream in(file);
+  if (!in) {
+    std::printf("missing feature template %s\n", file.string().c_str());
+    return false;
+  }
+  const auto doc = nlohmann::ordered_json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.contains("objects") || doc["objects"].empty()) {
+    std::printf("feature template %s holds no object\n", file.string().c_str());
+    return false;
+  }
+  out.object = doc["objects"][0];
+  Vec2 scale(1.0f);
+  if (out.object.contains("scale")) {
+    const auto& sc = out.object["scale"];
+    scale = sc.is_number() ? Vec2(sc.get<float>()) : Vec2(sc[0].get<float>(), sc[1].get<float>());
+  }
+  for (const auto& c : out.object["components"]) {
+    if (c.value("type", "") == "CircleCollider2D") out.radius = c.value("radius", 0.5f) * scale.x;
+    if (c.value("type", "") == "BoxCollider2D" && c.contains("size")) {
+      out.box = {c["size"][0].get<float>() * scale.x, c["size"][1].get<float>() * scale.y};
+    }
+  }
+  return true;
+}
+
+bool LoadFeatures(const std::filesystem::path& templates, FeatureTemplates& f) {
+  bool ok = LoadFeature(templates / "tunnel_mouth.json", f.mouth);
+  ok = LoadFeature(templates / "bridge.json", f.bridge) && ok;
+  ok = LoadFeature(templates / "bridge_exit.json", f.exit) && ok;
+  ok = LoadFeature(templates / "barrier.json", f.barrier) && ok;
+  ok = LoadFeature(templates / "barrier_moving.json", f.movingBarrier) && ok;
+  return ok;
 }
 
 // ---- checks
@@ -272,7 +401,114 @@ TrackInfo Sample(const std::vector<Vec2>& anchors) {
 
 float Dist(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-bool Check(const MapKind& k, std::vector<float>& lengths) {
+struct Nearest {
+  std::size_t track = 0, index = 0;
+  float distance = 1e9f;
+};
+
+Nearest NearestSample(const std::vector<TrackInfo>& infos, Vec2 p) {
+  Nearest n;
+  for (std::size_t t = 0; t < infos.size(); ++t) {
+    for (std::size_t i = 0; i < infos[t].samples.size(); ++i) {
+      const float d = Dist(infos[t].samples[i], Vec3(p.x, p.y, 0));
+      if (d < n.distance) n = {t, i, d};
+    }
+  }
+  return n;
+}
+
+/// Track samples within `reach` of `p` must form one short run of one track: the feature
+/// acts on one stretch and on no other lane.
+bool OnOneStretch(const std::vector<TrackInfo>& infos, Vec2 p, float reach) {
+  int runs = 0;
+  for (const auto& info : infos) {
+    bool inside = false;
+    for (const Vec3& s : info.samples) {
+      const bool now = Dist(s, Vec3(p.x, p.y, 0)) < reach;
+      if (now && !inside) ++runs;
+      inside = now;
+    }
+  }
+  return runs == 1;
+}
+
+/// How far from its centre a bridge area catches a marble: the game tests a circle of the
+/// box's smaller edge (× the object's scale) plus the marble radius.
+float AreaReach(const FeatureTemplate& t) { return std::min(t.box.x, t.box.y) + kMarbleRadius; }
+
+template <typename Fail>
+void CheckFeatures(const MapKind& k, const FeatureTemplates& ft,
+                   const std::vector<TrackInfo>& infos, Fail&& fail) {
+  const Vec3 shooter(k.shooter.x, k.shooter.y, 0);
+  auto where = [](Vec2 p) { return " at " + std::to_string(p.x) + ", " + std::to_string(p.y); };
+  for (const Feature& f : k.features) {
+    switch (f.kind) {
+      case Feature::kMouth:
+        if (NearestSample(infos, f.at).distance > 0.1f) fail("tunnel mouth off the track" + where(f.at));
+        if (!OnOneStretch(infos, f.at, ft.mouth.radius + kMarbleRadius)) {
+          fail("tunnel mouth reaches another lane" + where(f.at));
+        }
+        break;
+      case Feature::kArea:
+      case Feature::kExit: {
+        const float reach = AreaReach(f.kind == Feature::kArea ? ft.bridge : ft.exit);
+        if (NearestSample(infos, f.at).distance > 0.1f) fail("bridge area off the track" + where(f.at));
+        if (!OnOneStretch(infos, f.at, reach)) fail("bridge area reaches another lane" + where(f.at));
+        break;
+      }
+      case Feature::kBridge: {
+        // A real crossing: two stretches meet at the bridge, at a wide angle.
+        std::vector<Vec3> dirs;
+        for (const auto& info : infos) {
+          const auto& s = info.samples;
+          for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+            if (Dist(s[i], Vec3(f.at.x, f.at.y, 0)) < 0.1f) {
+              const Vec3 d = s[i + 1] - s[i - 1];
+              const float len = std::hypot(d.x, d.y);
+              const Vec3 u(d.x / len, d.y / len, 0);
+              bool known = false;
+              for (const Vec3& e : dirs) known = known || std::fabs(u.x * e.x + u.y * e.y) > 0.9f;
+              if (!known) dirs.push_back(u);
+            }
+          }
+        }
+        if (dirs.size() != 2) {
+          fail("bridge not on a crossing of two stretches" + where(f.at));
+        } else if (std::fabs(dirs[0].x * dirs[1].x + dirs[0].y * dirs[1].y) > 0.5f) {
+          fail("bridge crossing narrower than 60 degrees" + where(f.at));
+        }
+        break;
+      }
+      case Feature::kBarrier: {
+        const float r = (f.path.empty() ? ft.barrier : ft.movingBarrier).radius;
+        std::vector<Vec2> places = {f.at};
+        for (std::size_t i = 0; i + 1 < f.path.size(); ++i) {
+          for (int s = 0; s <= 10; ++s) places.push_back(f.path[i] + (f.path[i + 1] - f.path[i]) * (s / 10.0f));
+        }
+        for (Vec2 p : places) {
+          if (NearestSample(infos, p).distance < kRoadWidth / 2 + r + 0.1f) {
+            fail("barrier on a lane" + where(p));
+            break;
+          }
+          if (Dist(Vec3(p.x, p.y, 0), shooter) < kShooterClearance + r) {
+            fail("barrier too near the shooter" + where(p));
+            break;
+          }
+        }
+        break;
+      }
+    }
+  }
+}
+
+bool NearCrossing(const MapKind& k, Vec3 p) {
+  for (Vec2 c : k.crossings) {
+    if (std::hypot(p.x - c.x, p.y - c.y) < kCrossingRadius) return true;
+  }
+  return false;
+}
+
+bool Check(const MapKind& k, const FeatureTemplates& ft, std::vector<float>& lengths) {
   bool ok = true;
   auto fail = [&](const std::string& what) {
     std::printf("  %s: %s\n", KindId(k.number).c_str(), what.c_str());
@@ -295,7 +531,10 @@ bool Check(const MapKind& k, std::vector<float>& lengths) {
     // Lane gap: points more than a U-turn apart along the track must stay a lane apart.
     const std::size_t skip = static_cast<std::size_t>(2.3f / kSampleSpacing);
     for (std::size_t i = 0; i < s.size(); i += 2) {
-      for (std::size_t j = i + skip; j < s.size(); j += 2) minLane = std::min(minLane, Dist(s[i], s[j]));
+      for (std::size_t j = i + skip; j < s.size(); j += 2) {
+        if (NearCrossing(k, s[i]) && NearCrossing(k, s[j])) continue;  // under a bridge
+        minLane = std::min(minLane, Dist(s[i], s[j]));
+      }
     }
     // Bend radius from three points 0.4 apart.
     for (std::size_t i = 4; i + 4 < s.size(); ++i) {
@@ -307,9 +546,13 @@ bool Check(const MapKind& k, std::vector<float>& lengths) {
   }
   if (infos.size() == 2) {
     for (const Vec3& a : infos[0].samples) {
-      for (const Vec3& b : infos[1].samples) minLane = std::min(minLane, Dist(a, b));
+      for (const Vec3& b : infos[1].samples) {
+        if (NearCrossing(k, a) && NearCrossing(k, b)) continue;
+        minLane = std::min(minLane, Dist(a, b));
+      }
     }
   }
+  CheckFeatures(k, ft, infos, fail);
   if (minLane < kLaneGap) fail("lanes too close: " + std::to_string(minLane));
   if (minShooter < kShooterClearance) fail("track too near the shooter: " + std::to_string(minShooter));
   if (minBend < kMinBendRadius) fail("bend too sharp: " + std::to_string(minBend));
@@ -334,9 +577,120 @@ std::string Num(float v) {
   if (s.back() == '.') s.pop_back();
   return s;
 }
+double Number(float v) { return std::stod(Num(v)); }
 std::string Point(Vec2 p) { return "[" + Num(p.x) + ", " + Num(p.y) + "]"; }
 
-std::string TemplateJson(const MapKind& k) {
+float AuthoredRotation(const MapKind& k, float deg) {
+  return k.number <= kTurnedKindsUpTo ? deg - 90.0f : deg;
+}
+
+/// A copy of a feature object: without the components of `drop` types; `values` maps a
+/// component type to members given to every component of that type.
+nlohmann::ordered_json FeatureObject(const FeatureTemplate& t, const std::string& id,
+                                     const std::string& name, const std::vector<std::string>& drop,
+                                     const nlohmann::ordered_json& values) {
+  nlohmann::ordered_json o = nlohmann::ordered_json::object();
+  o["id"] = id;
+  o["name"] = name;
+  for (const auto& [key, value] : t.object.items()) {
+    if (key == "id" || key == "name" || key == "comment" || key == "components") continue;
+    o[key] = value;
+  }
+  o["components"] = nlohmann::ordered_json::array();
+  for (auto c : t.object["components"]) {
+    const std::string type = c.value("type", "");
+    if (std::find(drop.begin(), drop.end(), type) != drop.end()) continue;
+    if (values.contains(type)) {
+      for (const auto& [key, value] : values[type].items()) c[key] = value;
+    }
+    o["components"].push_back(c);
+  }
+  return o;
+}
+
+nlohmann::ordered_json Place(const MapKind& k, nlohmann::ordered_json o, Vec2 at, float rotationDeg) {
+  const Vec2 a = Authored(k, at);
+  o["position"] = {Number(a.x), Number(a.y)};
+  const float r = AuthoredRotation(k, rotationDeg);
+  const float wrapped = std::fmod(std::fmod(r, 360.0f) + 360.0f, 360.0f);
+  if (wrapped != 0.0f) o["rotation"] = Number(wrapped);
+  return o;
+}
+
+std::vector<nlohmann::ordered_json> FeatureJson(const MapKind& k, const FeatureTemplates& ft) {
+  std::vector<nlohmann::ordered_json> out;
+  int mouths = 0, bridges = 0, areas = 0, exits = 0, barriers = 0;
+  for (const Feature& f : k.features) {
+    switch (f.kind) {
+      case Feature::kMouth: {
+        std::vector<TrackInfo> infos;
+        for (const auto& t : k.tracks) infos.push_back(Sample(t));
+        const int track = static_cast<int>(NearestSample(infos, f.at).track);
+        const std::string n = std::to_string(++mouths);
+        out.push_back(Place(k, FeatureObject(ft.mouth, "mouth" + n, "TunnelMouth" + n, {},
+                                             {{"MMTunnelGate", {{"Style", 0}, {"_listIndex", track}}}}),
+                            f.at, f.rotationDeg));
+        break;
+      }
+      case Feature::kBridge: {
+        const std::string n = std::to_string(++bridges);
+        // The picture only (its area would catch both stretches at the crossing), a little
+        // smaller, so a marble coming out from under it is clear of it before the exit area.
+        auto o = FeatureObject(ft.bridge, "bridge" + n, "Bridge" + n,
+                               {"MMTopDownMarble", "BoxCollider2D"}, {});
+        o["scale"] = Number(kBridgeScale);
+        out.push_back(Place(k, o, f.at, f.rotationDeg));
+        break;
+      }
+      case Feature::kArea: {
+        const std::string n = std::to_string(++areas);
+        out.push_back(Place(k, FeatureObject(ft.bridge, "area" + n, "BridgeArea" + n,
+                                             {"SpriteRenderer"}, {}),
+                            f.at, 0.0f));
+        break;
+      }
+      case Feature::kExit: {
+        const std::string n = std::to_string(++exits);
+        out.push_back(Place(k, FeatureObject(ft.exit, "exit" + n, "BridgeExit" + n, {}, {}),
+                            f.at, 0.0f));
+        break;
+      }
+      case Feature::kBarrier: {
+        const std::string n = std::to_string(++barriers);
+        if (f.path.empty()) {
+          out.push_back(Place(k, FeatureObject(ft.barrier, "barrier" + n, "Barrier" + n, {}, {}),
+                              f.at, 0.0f));
+          break;
+        }
+        // The template's slide, made to run there and back along the path: the keys are the
+        // places relative to the barrier object (turned like the map), one way in `period`.
+        std::vector<Vec2> stops = f.path;
+        for (std::size_t i = f.path.size() - 1; i-- > 0;) stops.push_back(f.path[i]);
+        const float step = f.period / static_cast<float>(f.path.size() - 1);
+        nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+          const Vec2 a = Authored(k, stops[i]) - Authored(k, f.at);
+          keys.push_back({Number(step * static_cast<float>(i)), {Number(a.x), Number(a.y)}});
+        }
+        auto o = FeatureObject(ft.movingBarrier, "barrier" + n, "MovingBarrier" + n, {}, {});
+        for (auto& c : o["components"]) {
+          if (c.value("type", "") != "Animator") continue;
+          for (auto& clip : c["clips"]) {
+            clip["length"] = Number(step * static_cast<float>(stops.size() - 1));
+            for (auto& track : clip["tracks"]) {
+              if (track.value("property", "") == "position") track["keys"] = keys;
+            }
+          }
+        }
+        out.push_back(Place(k, o, f.at, 0.0f));
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::string TemplateJson(const MapKind& k, const FeatureTemplates& ft) {
   std::ostringstream o;
   o << "{\n  \"objects\": [\n    {\n      \"id\": \"map\", \"name\": \"" << TemplateName(k.number)
     << "\",\n      \"components\": [\n        { \"type\": \"MMLevel\", \"Paths\": \"track1\"";
@@ -359,6 +713,7 @@ std::string TemplateJson(const MapKind& k) {
       << (t == 0 ? "\"tag\": \"star\", " : "") << "\"position\": "
       << Point(Authored(k, pts.back())) << " },\n";
   }
+  for (const auto& f : FeatureJson(k, ft)) o << "        " << f.dump() << ",\n";
   o << "        { \"id\": \"shooter\", \"name\": \"Shooter\", \"position\": "
     << Point(Authored(k, k.shooter)) << " }\n      ]\n    }\n  ]\n}\n";
   return o.str();
@@ -429,6 +784,34 @@ std::string Chain(Lcg& rng, const std::vector<int>& pal, int length, int index) 
   return out;
 }
 
+/// A level shows every colour of its palette: a colour the random chains left out replaces
+/// the marble at an even share of the first chain (without drawing from the generator, so
+/// levels that already show every colour stay as they were).
+void EnsureEveryColour(std::string& one, const std::string& two, const std::vector<int>& pal) {
+  auto has = [&](int c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%02d000000", c);
+    const std::string* const chains[] = {&one, &two};
+    for (const std::string* s : chains) {
+      for (std::size_t k = 0; k + 8 <= s->size(); k += 8) {
+        if (s->compare(k, 8, code) == 0) return true;
+      }
+    }
+    return false;
+  };
+  std::vector<int> missing;
+  for (int c : pal) {
+    if (!has(c)) missing.push_back(c);
+  }
+  const std::size_t marbles = one.size() / 8;
+  for (std::size_t m = 0; m < missing.size() && marbles > 0; ++m) {
+    const std::size_t at = (m + 1) * marbles / (missing.size() + 1);
+    char code[16];
+    std::snprintf(code, sizeof code, "%02d000000", missing[m]);
+    one.replace(at * 8, 8, code);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -436,11 +819,12 @@ int main(int argc, char** argv) {
   const fs::path root = argc > 1 ? argv[1] : "content";
   const auto kinds = Designs();
 
-  bool ok = true;
+  FeatureTemplates features;
+  bool ok = LoadFeatures(root / "templates", features);
   std::vector<std::vector<float>> lengths;
   for (const auto& k : kinds) {
     lengths.emplace_back();
-    ok = Check(k, lengths.back()) && ok;
+    ok = Check(k, features, lengths.back()) && ok;
   }
   if (!ok) {
     std::printf("checks failed; nothing written\n");
@@ -450,12 +834,14 @@ int main(int argc, char** argv) {
   fs::create_directories(root / "templates");
   fs::create_directories(root / "data");
   for (const auto& k : kinds) {
-    std::ofstream(root / "templates" / (TemplateName(k.number) + ".json")) << TemplateJson(k);
+    std::ofstream(root / "templates" / (TemplateName(k.number) + ".json")) << TemplateJson(k, features);
   }
 
   // Which map kind each block of four levels plays on: short one-track maps first, two-track
-  // and long spirals later.
-  const std::vector<int> order = {1, 57, 3, 5, 12, 8, 63, 58, 24, 41, 56, 33, 60, 17, 48};
+  // and long spirals later; then the maps with tunnels, a bridge and barriers, and from level
+  // 72 on earlier maps again with longer chains.
+  const std::vector<int> order = {1,  57, 3,  5,  12, 8,  63, 58, 24, 41, 56, 33, 60, 17, 48,
+                                  64, 65, 66, 41, 33, 64, 48, 65, 63, 66, 60, 56, 64, 17, 65};
   const std::vector<Adventure> adventures = {
       {9, RED_LAW, 0, 0, 0},         {19, TIME_LAW, 0, 150, 0},
       {29, BLUE_GREEN_LAW, 2, 0, 0}, {39, SCORE_LAW, 0, 0, 0},
@@ -490,6 +876,7 @@ int main(int argc, char** argv) {
       (t == 0 ? one : two) = Chain(rng, pal, n, i);
       total += n;
     }
+    EnsureEveryColour(one, two, pal);
     const std::string id = "cm_" + std::to_string(i);
     const int law = adv ? adv->law : DEFAUL_LAW;
     collections[id] = {

@@ -183,7 +183,10 @@ TEST_F(StartupScenesTest, PlayNowPicksTheNextLevelAndOpensTheLoadingSceneOnlyWit
   };
   const Case cases[] = {
       {"classic", false, 11, 3, 11, "Classic level: 12", true},
-      {"adventure always starts at the first level", true, 11, 3, 0, "Adventure level: 1", true},
+      // The stored adventure flag is decided again by the level's own rule (a classic level
+      // here), so play-now never replays the first level as an adventure.
+      {"a stale adventure flag still plays the highest level", true, 11, 3, 11,
+       "Classic level: 12", true},
       {"no life left shows the panel", false, 4, 0, 4, "Classic level: 5", false},
   };
   for (const Case& c : cases) {

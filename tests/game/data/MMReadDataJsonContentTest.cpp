@@ -3,6 +3,8 @@
 // once a game has built them.
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -41,6 +43,16 @@ std::string ReadText(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+/// Removes every "sprite" field of every component, at any depth.
+void DropPictures(nlohmann::json& node) {
+  if (node.is_object()) {
+    if (node.contains("type") && node.contains("sprite")) node.erase("sprite");
+    for (auto& [key, value] : node.items()) DropPictures(value);
+  } else if (node.is_array()) {
+    for (auto& value : node) DropPictures(value);
+  }
+}
+
 /// The content's templates copied where an engine finds built-in templates.
 class TemplateFolder {
  public:
@@ -49,10 +61,17 @@ class TemplateFolder {
     if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
     root_ = pattern;
     fs::create_directories(root_ / "resources" / "templates");
+    // Copied without their pictures: this engine has no sprites, and the tests look at the
+    // tracks only (feature objects on the maps carry pictures).
     for (const auto& entry : fs::directory_iterator(kContent / "templates")) {
-      if (entry.path().extension() == ".json") {
-        fs::copy_file(entry.path(), root_ / "resources" / "templates" / entry.path().filename());
+      if (entry.path().extension() != ".json") continue;
+      nlohmann::json doc = nlohmann::json::parse(ReadText(entry.path()), nullptr, false);
+      if (doc.is_discarded()) {
+        ADD_FAILURE() << entry.path() << " is not JSON";
+        continue;
       }
+      DropPictures(doc);
+      std::ofstream(root_ / "resources" / "templates" / entry.path().filename()) << doc.dump();
     }
   }
   ~TemplateFolder() {

@@ -1,8 +1,8 @@
 #pragma once
 
 // A small classic game for scene tests: a content folder holding a straight track template,
-// minimal marble, pusher, light, label, table and shooter templates and a game scene, and a
-// level catalogue whose levels are the chains the test asks for.
+// minimal marble, pusher, light, label, table, shooter and effect templates, a game scene with
+// the effect pool, and a level catalogue whose levels are the chains the test asks for.
 
 #include <gtest/gtest.h>
 
@@ -182,6 +182,15 @@ class GameFixture {
   /// Stops every marble of the track where it is (so places stay fixed while a test aims).
   void Freeze(int track) { controller_->MarblesCorupted(track); }
 
+  /// Writes (or replaces) a content file under resources/, e.g. a template; before Open.
+  void WriteResource(const std::string& rel, const std::string& text) { Write(rel, text); }
+
+  /// Adds objects (JSON object texts joined by commas) to the game scene; before Open.
+  void AddSceneObjects(const std::string& objects) {
+    extraSceneObjects_ += ",\n" + objects;
+    Write("scenes/FixtureGame.json", R"({ "objects": [ )" + sceneObjects_ + extraSceneObjects_ + " ] }");
+  }
+
  private:
   void Write(const std::string& rel, const std::string& text) {
     const fs::path p = dir_.path() / "resources" / rel;
@@ -216,6 +225,7 @@ class GameFixture {
         { "id": "s", "position": [0, -3] } ] } ] })");
     Write("templates/fx_marble.json", R"({ "objects": [ { "name": "Marble", "tag": "Marbles", "scale": 0.55,
       "components": [ { "type": "SpriteRenderer", "sprite": "marble_red", "sortingLayerName": "Default" },
+                      { "type": "MMShaderMarble", "_default": "Sprite/Effects" },
                       { "type": "MMMarble" } ] } ] })");
     Write("templates/fx_pusher.json", R"({ "objects": [ { "name": "Pusher", "tag": "Pusher",
       "components": [ { "type": "CircleCollider2D", "radius": 0.22 }, { "type": "MMPusher" } ] } ] })");
@@ -230,7 +240,21 @@ class GameFixture {
       "components": [ { "type": "MMShooterController", "BeforePos": "before", "AfterPos": "after" } ],
       "children": [ { "id": "before", "name": "BeforePos", "position": [0, 0.5] },
                     { "id": "after", "name": "AfterPos", "position": [0.6, -0.3] } ] } ] })");
-    Write("scenes/FixtureGame.json", R"({ "objects": [
+    // Effects for the pool: a burst that switches itself off, and one the pool switches off.
+    Write("templates/fx_burst.json", R"({ "objects": [ { "name": "Burst",
+      "components": [ { "type": "ParticleSystem", "looping": false, "duration": 0.05, "rateOverTime": 0,
+          "bursts": [ { "time": 0, "count": 6 } ], "startLifetime": 0.4, "stopAction": "Disable" } ] } ] })");
+    Write("templates/fx_explosive.json", R"({ "objects": [ { "name": "Explosive",
+      "components": [ { "type": "MMExplosive" } ],
+      "children": [ { "name": "Ps", "components": [ { "type": "ParticleSystem", "looping": false,
+          "duration": 0.05, "rateOverTime": 0, "bursts": [ { "time": 0, "count": 6 } ],
+          "startLifetime": 0.4 } ] } ] } ] })");
+    sceneObjects_ = R"(
+      { "name": "PoolParticle", "components": [ { "type": "MMPoolParticleManager",
+          "_preIceParticle": "fx_burst", "_preFireParticle": "fx_burst", "_preSmokeParticle": "fx_burst",
+          "_preSmokeParticle2": "fx_burst", "_preBoom": "fx_explosive", "_preExplosive": "fx_explosive",
+          "_amountToPool": 10, "_amountFireParticle": 20, "_amountBoom": 2, "_amountExplosive": 20,
+          "_amountSmoke": 3, "_amountSmoke2": 3 } ] },
       { "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
         "components": [ { "type": "Camera", "orthographicSize": 10 } ] },
       { "id": "holder", "name": "MarbleManager" },
@@ -242,13 +266,16 @@ class GameFixture {
       { "id": "popup", "name": "PopupResult", "components": [ { "type": "MMPopupResultControll",
           "_popupWin": "win", "_popupLose": "lose" } ] },
       { "id": "win", "name": "Win", "active": false },
-      { "id": "lose", "name": "Lose", "active": false } ] })");
+      { "id": "lose", "name": "Lose", "active": false })";
+    Write("scenes/FixtureGame.json", R"({ "objects": [ )" + sceneObjects_ + " ] }");
   }
 
   engine::test::TempDir dir_{"rm-game"};
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::test::FrameDriver> driverPtr_;
   MMMablesController* controller_ = nullptr;
+  std::string sceneObjects_;
+  std::string extraSceneObjects_;
 };
 
 }  // namespace game_test

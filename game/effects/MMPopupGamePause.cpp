@@ -1,0 +1,109 @@
+#include "game/effects/MMPopupGamePause.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "game/economy/MMAdsManager.h"
+#include "game/gameplay/MMGamePlayManager.h"
+#include "game/gameplay/MMMablesController.h"
+#include "game/services/MMFireBaseData.h"
+
+namespace ZOLT::MARBLE {
+
+void MMPopupGamePause::Bind(engine::Fields& f) {
+  f("_PanelPause", _PanelPause);
+  f("_animPause", _animPause);
+  f("_isGamePlay", _isGamePlay);
+  f("_controller", _controller);
+  f("_btnShow", _btnShow);
+  f("_btnClose", _btnClose);
+}
+
+void MMPopupGamePause::Awake() {
+  _paraAnim = "Panel_Pause";
+  if (_animPause) Anim = _animPause;
+  MMPopup::Awake();
+  if (!_animPause) _animPause = Anim;
+  if (!_controller) _controller = engine().FindObjectOfType<MMMablesController>(true);
+  if (_btnShow) _btnShow->onClick().AddListener([this] { Show(); });
+  if (_btnClose) _btnClose->onClick().AddListener([this] { Close(); });
+}
+
+void MMPopupGamePause::Start() {
+  if (_animPause) _animPause->SetBool(_paraAnim, false);
+}
+
+void MMPopupGamePause::Show() { _Open(true); }
+
+void MMPopupGamePause::ShowAtTototial() { _Open(true); }
+
+void MMPopupGamePause::ShowAtAventure() { _Open(false); }
+
+void MMPopupGamePause::_StopPending() {
+  if (_stopTime) StopSequence(_stopTime);
+  if (_hidePanel) StopSequence(_hidePanel);
+  _stopTime = 0;
+  _hidePanel = 0;
+}
+
+void MMPopupGamePause::_Open(bool log) {
+  if (_controller && _controller->IsEndGame) return;
+  MMGamePlayManager::getInstance().GamePause = true;
+  if (log) {
+    if (_isGamePlay) {
+      MMFireBaseData::LogEventAtScene("SceneGPlay", "BtnSetting", "ClickBtn", 1);
+    } else {
+      MMFireBaseData::LogEventAtScene("SceneTutorial", "BtnTutoSetting", "ClickBtn", 1);
+    }
+  }
+  PlayButtonSound();
+  _StopPending();
+  // Opened again before its closing finished: the closing look must not stay.
+  if (_animPause) _animPause->SetBool(_paraAnim, false);
+  if (_PanelPause) _PanelPause->SetActive(true);
+  _stopTime = StartSequence(_StopTime(), "MMPopupGamePause._StopTime");
+}
+
+void MMPopupGamePause::Close() {
+  MMFireBaseData::LogEventAtPopup(_isGamePlay ? "SceneMenu" : "SceneTutorial", "PupSet", "BtnBk",
+                                  "ClickBtn", 1);
+  PlayButtonSound();
+  _StopPending();
+  engine().clock().SetTimeScale(1.0f);
+  if (_animPause) _animPause->SetBool(_paraAnim, true);
+  _hidePanel = StartSequence(_HidePanel(), "MMPopupGamePause._HidePanel");
+  // GamePause stays set: the play time of a paused game is not recorded.
+}
+
+void MMPopupGamePause::_BackMenuTutorial() {
+  MMAdsManager::HideBanner();
+  PlayButtonSound();
+  engine().clock().SetTimeScale(1.0f);
+  engine().scenes().LoadScene("MenuScene");
+  MMFireBaseData::LogEventAtPopup("SceneTutorial", "PupSet", "BtnBMenu", "ClickBtn", 1);
+}
+
+void MMPopupGamePause::_RestarTutorial() {
+  MMAdsManager::HideBanner();
+  PlayButtonSound();
+  engine().clock().SetTimeScale(1.0f);
+  engine().scenes().LoadScene("TutorialScene");
+  MMFireBaseData::LogEventAtPopup("SceneTutorial", "PupSet", "BtnRest", "ClickBtn", 1);
+}
+
+engine::Sequence MMPopupGamePause::_StopTime() {
+  co_await engine::Wait(kStopTimeDelay);
+  _stopTime = 0;
+  engine().clock().SetTimeScale(0.0f);
+}
+
+engine::Sequence MMPopupGamePause::_HidePanel() {
+  co_await engine::Wait(kHideDelay);
+  _hidePanel = 0;
+  if (_PanelPause) _PanelPause->SetActive(false);
+}
+
+}  // namespace ZOLT::MARBLE

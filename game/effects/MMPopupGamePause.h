@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/effects/MMPopup.h"
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+
+namespace ZOLT::MARBLE {
+
+class MMMablesController;
+
+/// The pause popup of the game scenes. Opening it marks the game paused (its play time is
+/// then not recorded) and stops time 0.3 s later, once the opening animation has played;
+/// closing it starts time again at once (cancelling a stop still pending) and hides the
+/// panel when the closing animation (animator bool "Panel_Pause") has played.
+///
+/// Scene fields: "_PanelPause", "_animPause" (its animator; also `Anim`), "_isGamePlay"
+/// (true in the classic game scene), "_controller" (the scene's chain controller), "_btnShow"
+/// and "_btnClose" (buttons wired to Show and Close).
+class MMPopupGamePause final : public MMPopup {
+ public:
+  /// Game seconds between opening and stopping time.
+  static constexpr double kStopTimeDelay = 0.3;
+  /// Seconds the closing animation is given before the panel hides.
+  static constexpr double kHideDelay = 0.25;
+
+  void Bind(engine::Fields& fields) override;
+  void Awake() override;
+  void Start() override;
+
+  /// Opens the pause popup of the classic scene; nothing once the game has ended.
+  void Show() override;
+  /// The same in the tutorial scene (logged as such).
+  void ShowAtTototial();
+  /// The same in the adventure scene (not logged).
+  void ShowAtAventure();
+  void Close() override;
+  void _BackMenuTutorial();
+  void _RestarTutorial();
+
+  engine::GameObject* _PanelPause = nullptr;
+  engine::Animator* _animPause = nullptr;
+  bool _isGamePlay = true;
+  MMMablesController* _controller = nullptr;
+  std::string _paraAnim = "Panel_Pause";
+
+ private:
+  void _Open(bool log);
+  engine::Sequence _StopTime();
+  engine::Sequence _HidePanel();
+  void _StopPending();
+
+  engine::ui::Button* _btnShow = nullptr;
+  engine::ui::Button* _btnClose = nullptr;
+  engine::SequenceId _stopTime = 0;
+  engine::SequenceId _hidePanel = 0;
+};
+
+}  // namespace ZOLT::MARBLE

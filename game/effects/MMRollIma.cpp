@@ -1,0 +1,45 @@
+#include "game/effects/MMRollIma.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/ui/Image.h"
+
+namespace ZOLT::MARBLE {
+
+namespace {
+float Ratio(float value, float limit) { return limit > 0.0f ? value / limit : 0.0f; }
+}  // namespace
+
+void MMRollIma::Bind(engine::Fields& f) {
+  f("LoadBar", LoadBar);
+  f("_loadBarBegin", _loadBarBegin);
+  f("_loadBarEnd", _loadBarEnd);
+}
+
+void MMRollIma::_RollImaRight(float value, float limit) {
+  if (_rolling) StopSequence(_rolling);
+  _rolling = StartSequence(_NumberFillAmount(std::min(value, limit), limit),
+                           "MMRollIma._NumberFillAmount");
+}
+
+void MMRollIma::_RollImaLeft(float value, float limit) {
+  if (_rolling) StopSequence(_rolling);
+  _rolling = 0;
+  if (LoadBar) LoadBar->SetFillAmount(Ratio(std::max(limit - value, 0.0f), limit));
+}
+
+engine::Sequence MMRollIma::_NumberFillAmount(float value, float limit) {
+  const float target = Ratio(value, limit);
+  if (!LoadBar) co_return;
+  float x = LoadBar->fillAmount();
+  while (x < target) {
+    LoadBar->SetFillAmount(x);
+    co_await engine::EndOfFrame();
+    x += engine().clock().deltaTime() * kRiseSpeed;
+  }
+  LoadBar->SetFillAmount(target);
+}
+
+}  // namespace ZOLT::MARBLE

@@ -1,0 +1,12 @@
+#include "game/effects/MMScaleBGTutorial.h"
+
+#include "engine/render/SpriteRenderer.h"
+#include "game/effects/MMScaleBackGround.h"
+
+namespace ZOLT::MARBLE {
+
+void MMScaleBGTutorial::Start() {
+  MMScaleBackGround::FitToView(transform(), GetComponent<engine::SpriteRenderer>());
+}
+
+}  // namespace ZOLT::MARBLE

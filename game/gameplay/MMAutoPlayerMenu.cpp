@@ -1,0 +1,100 @@
+#include "game/gameplay/MMAutoPlayerMenu.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/DevStart.h"
+#include "game/gameplay/MMMablesController.h"
+
+namespace ZOLT::MARBLE {
+
+namespace {
+
+bool IsSelfOrChild(const engine::GameObject* hit, const engine::GameObject& button) {
+  for (const engine::GameObject* o = hit; o != nullptr;
+       o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    if (o == &button) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<engine::Vec2> MMAutoPlayerMenu::TapPoint(engine::GameObject& button) {
+  if (!button.activeInHierarchy()) return std::nullopt;
+  const auto* clickable = button.GetComponent<engine::ui::Button>();
+  const auto* rect = button.GetComponent<engine::ui::RectTransform>();
+  if (!clickable || !rect || !clickable->isActiveAndEnabled() || !clickable->IsInteractable()) {
+    return std::nullopt;
+  }
+  const engine::Vec2 at = rect->screenRect().center();
+  if (const engine::EventSystem* events = engine::EventSystem::current()) {
+    if (!IsSelfOrChild(events->RaycastUi(at), button)) return std::nullopt;
+  }
+  return at;
+}
+
+std::optional<engine::Vec2> MMAutoPlayerMenu::TapPoint(engine::Engine& engine,
+                                                       const std::string& name) {
+  engine::GameObject* button = engine.Find(name);
+  return button ? TapPoint(*button) : std::nullopt;
+}
+
+std::optional<engine::Vec2> MMAutoPlayerMenu::_Tap(std::optional<engine::Vec2> at) {
+  if (at) _wait = kSettleFrames;
+  return at;
+}
+
+std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
+                                                      const MMMablesController* controller) {
+  const std::string& scene = engine.scenes().activeSceneName();
+  if (scene != _scene || controller != _game) {
+    _scene = scene;
+    _game = controller;
+    _wait = kSettleFrames;
+    _giftTaken = false;
+    _giftFrames = 0;
+  }
+  if (_wait > 0) {
+    --_wait;
+    return std::nullopt;
+  }
+
+  if (controller == nullptr) {
+    if (scene != "MenuScene") return std::nullopt;
+    return _Tap(TapPoint(engine, "BtnPlayNow"));
+  }
+  if (!controller->IsEndGame) return std::nullopt;
+  // A run started on one level (--level) plays that level alone, so its result is the
+  // report's; from launch the player goes on from level to level.
+  if (DevStart::SceneAfterResource() == DevStart::NextScene::ClassicGame) return std::nullopt;
+
+  const std::string result = controller->ResultText();
+  if (result == "win") {
+    if (!_giftTaken) {
+      if (auto gift = TapPoint(engine, "BtnGift")) {
+        _giftTaken = true;
+        return _Tap(gift);
+      }
+    }
+    if (auto next = TapPoint(engine, "BtnNext")) return _Tap(next);
+    if (_giftTaken && ++_giftFrames > kGiftPatienceFrames) {
+      _giftFrames = 0;
+      for (const char* close : {"BtnClose", "BtnGiftClose", "BtnBack"}) {
+        if (auto at = TapPoint(engine, close)) return _Tap(at);
+      }
+    }
+    return std::nullopt;
+  }
+  if (result == "lose") {
+    if (auto restart = TapPoint(engine, "BtnRestart")) return _Tap(restart);
+    return _Tap(TapPoint(engine, "BtnMenu"));
+  }
+  return std::nullopt;
+}
+
+}  // namespace ZOLT::MARBLE

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace ZOLT::MARBLE {
+
+class MMMablesController;
+
+/// The built-in player's moves outside play: in the menu it starts the current level with
+/// the play-now button; on a result screen it takes the gift box once when offered, then
+/// presses "next level" after a win, "restart" (else "menu") after a loss; not in a run
+/// started on one level (--level), which ends on that level's result. A gift screen that
+/// hides "next level" for long is closed with its close button.
+///
+/// It answers where to tap: the screen centre of a shown, interactable button that the UI
+/// raycast reaches there (so nothing covers it), after the screen has settled.
+class MMAutoPlayerMenu final {
+ public:
+  /// Frames a screen is left to settle before the first tap, and between two taps.
+  static constexpr int kSettleFrames = 45;
+  /// Frames "next level" may stay hidden after the gift box before its screen is closed.
+  static constexpr int kGiftPatienceFrames = 180;
+
+  /// The tap to make this frame, if any. `controller` is the game scene's, or null.
+  std::optional<engine::Vec2> NextTap(engine::Engine& engine, const MMMablesController* controller);
+
+  /// Where a tap reaches the named button: its screen centre, when it is shown, interactable
+  /// and on top there; else nothing.
+  static std::optional<engine::Vec2> TapPoint(engine::Engine& engine, const std::string& name);
+  static std::optional<engine::Vec2> TapPoint(engine::GameObject& button);
+
+ private:
+  std::optional<engine::Vec2> _Tap(std::optional<engine::Vec2> at);
+
+  std::string _scene;
+  const void* _game = nullptr;
+  int _wait = 0;
+  bool _giftTaken = false;
+  int _giftFrames = 0;
+};
+
+}  // namespace ZOLT::MARBLE
