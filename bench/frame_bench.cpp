@@ -2,32 +2,15 @@
 // Reports the time per frame and the heap allocations per steady-state frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/tween/PathTween.h"
 #include "engine/core/tween/TweenManager.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions; malloc and free underneath.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -91,13 +74,13 @@ struct World {
 
 void BM_FrameLoop(benchmark::State& state) {
   World world;
-  const std::uint64_t before = g_allocations.load();
+  const std::uint64_t before = bench::g_allocations.load();
   std::uint64_t frames = 0;
   for (auto _ : state) {
     world.Step();
     ++frames;
   }
-  const std::uint64_t allocs = g_allocations.load() - before;
+  const std::uint64_t allocs = bench::g_allocations.load() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
   state.counters["objects"] = static_cast<double>(world.engine.objectCount());

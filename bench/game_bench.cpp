@@ -6,28 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "tests/game/gameplay/GameFixture.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,11 +45,11 @@ void BM_GameFrame(benchmark::State& state) {
                                                        static_cast<int>(c._Marbles.size()) - 1));
         if (target != nullptr) c.Shooter->Shooting(target->transform().position());
       }
-      const std::uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
+      const std::uint64_t a0 = bench::g_allocations.load(std::memory_order_relaxed);
       const auto t0 = std::chrono::steady_clock::now();
       game.Step();
       const auto t1 = std::chrono::steady_clock::now();
-      const std::uint64_t a = g_allocations.load(std::memory_order_relaxed) - a0;
+      const std::uint64_t a = bench::g_allocations.load(std::memory_order_relaxed) - a0;
       times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       allocations += a;
       if (a > 0) ++allocatingFrames;

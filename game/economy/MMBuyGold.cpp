@@ -96,7 +96,7 @@ void MMBuyGold::_BtnBuyTreasureOfGold() { _OpenPack(6); }
 void MMBuyGold::_OpenPack(int flag) {
   const GoldPack* pack = Pack(flag);
   if (!pack) return;
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
   _OnPopup();
   _ChangeNumberGoldDestroyBoom(pack->price, pack->gold, pack->destroy, pack->boom);
   _flagBuyGold = pack->flag;

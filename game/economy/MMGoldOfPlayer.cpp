@@ -100,7 +100,7 @@ void MMGoldOfPlayer::_SetUIAndSave(int gain) {
 }
 
 void MMGoldOfPlayer::_PlusGold() {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
   if (_panelShop) _panelShop->SetActive(true);
   engine::ui::RectTransform* content = scrollRect ? scrollRect->content() : nullptr;
   if (!content) return;

@@ -25,7 +25,7 @@ void BindButton(engine::GameObject* obj, std::function<void()> handler) {
 }
 
 void PlayButtonSound() {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
 }
 
 void LogPopup(const char* events, const char* action) {

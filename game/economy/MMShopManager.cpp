@@ -28,7 +28,7 @@ void LogShop(const char* events, const char* action) {
 }
 
 void PlayButtonSound() {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
 }
 
 std::string LivesText(int lives) {

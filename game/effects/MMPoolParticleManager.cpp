@@ -165,7 +165,7 @@ void MMPoolParticleManager::InsTanceBoomParticle(engine::Vec3 position, float se
     _PlayTimed(*copy, seconds);
   }
   // The blast is heard even when the scene brings no picture for it.
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BOOM);
+  MMSound::Play(MUSIC::BOOM);
 }
 
 void MMPoolParticleManager::InsTanceSmokeParticle(engine::Vec3 position, float scale) {

@@ -21,7 +21,7 @@ void MMPopup::Close() {
 }
 
 void MMPopup::PlayButtonSound() {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
 }
 
 }  // namespace ZOLT::MARBLE

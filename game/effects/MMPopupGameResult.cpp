@@ -100,7 +100,7 @@ engine::Sequence MMPopupGameResult::_TxtTimeRun() {
 }
 
 void MMPopupGameResult::_PanelGiftForPlayer(int n) {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
   if (!_flagCanGetGift || n < 1 || n > 3) return;
   MMFireBaseData::LogEventAtPopup("SceneGPlay", "PupResl", "BtnGf" + std::to_string(n),
                                   "ClickBtn", 1);

@@ -26,7 +26,7 @@ constexpr int kLevelBoomTutorial = 18;
 constexpr int kLevelDestroyTutorial = 8;
 
 void ButtonSound() {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
 }
 
 void Wire(const std::vector<engine::ui::Button*>& buttons, const std::function<void()>& handler) {

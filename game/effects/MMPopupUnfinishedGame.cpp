@@ -10,7 +10,7 @@ namespace ZOLT::MARBLE {
 
 namespace {
 void ButtonSound() {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
 }
 void SetActive(engine::GameObject* obj, bool on) {
   if (obj) obj->SetActive(on);

@@ -200,7 +200,7 @@ void MMBtnItem::_BtnBoom() {
   SetActive(_effectBoom, true);
   _isBoom = true;
   _canUseItem = false;
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
   _timeUseBoom -= 1;
   SetText(_txtBoom, _timeUseBoom);
   _SpendStored(true);
@@ -219,7 +219,7 @@ void MMBtnItem::_BtnDestroy() {
   _isDestroy = true;
   _TimesDestroy = kDestroyRun;
   _canUseItem = false;
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
   _timeUseDestroy -= 1;
   SetText(_txtDestroy, _timeUseDestroy);
   _SpendStored(false);

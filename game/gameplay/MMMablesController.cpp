@@ -64,9 +64,6 @@ constexpr std::int64_t kLightId1 = 2911980;
 constexpr int kRoadOrder = -999;
 const char* const kGameLayer = "GameLayer";
 
-void PlaySound(MUSIC id) {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(id);
-}
 
 void SetText(engine::ui::Text* label, const std::string& text) {
   if (label != nullptr) label->SetText(text);
@@ -473,7 +470,7 @@ void MMMablesController::InitShooter(engine::GameObject& shooterObject) {
   if (shooter == nullptr) return;
   shooter->controller = this;
   shooter->StartGame();
-  PlaySound(MUSIC::MASCOT);
+  MMSound::Play(MUSIC::MASCOT);
   if (TableShooter != nullptr) {
     engine::ShakeOptions shake;
     shake.strength = engine::Vec3{0.2f};
@@ -1000,7 +997,7 @@ bool MMMablesController::_MakeJoinShootBall2List(MMMarble& flyMarble, MMMarble& 
 void MMMablesController::AddMarbles(std::vector<engine::GameObject*>& /*objects*/,
                                     engine::GameObject* Forward, engine::GameObject* Behind,
                                     engine::GameObject* Insert, int index, bool isAddBack) {
-  PlaySound(MUSIC::COLLISION);
+  MMSound::Play(MUSIC::COLLISION);
   auto* insertSprite = Insert->GetComponent<engine::SpriteRenderer>();
   auto* forwardSprite = Forward->GetComponent<engine::SpriteRenderer>();
   if (insertSprite != nullptr && forwardSprite != nullptr) {
@@ -1188,12 +1185,49 @@ std::vector<MMMarble*> RearPart(const MMMablesController& c, int track, int max,
 
 }  // namespace
 
+engine::Sequence MMMablesController::_RollBackFrontPart(int index, int min, int max,
+                                                       bool slowBounce) {
+  MMMarble* minMarble = MarbleAt(index, min);
+  MMMarble* maxMarble = MarbleAt(index, max);
+  if (minMarble == nullptr || maxMarble == nullptr) co_return;
+  const int size = static_cast<int>(TrackList(index).size());
+  const std::vector<MMMarble*> frontPart = FrontPart(*this, index, min);
+  for (int i = max; i < size; ++i) {
+    MMMarble* m = MarbleAt(index, i);
+    if (m != nullptr && m->State() != MARBLE_STATE::CORRUPTED) m->Pause();
+  }
+  const float S = MarblesRadiusWithScaleAndMove;
+  const float g = std::abs(maxMarble->GetPositionPath() - minMarble->GetPositionPath());
+  const float p = static_cast<float>(GP::BouncingDivisor(g, S));
+  for (MMMarble* m : frontPart) m->Back(kBackSpeed);
+  co_await engine::WaitUntil([minMarble] { return minMarble->isCompleteBack(); });
+  if (minMarble->Behind != nullptr) {
+    minMarble->UIBehind(&minMarble->Behind->gameObject());
+    minMarble->Behind->UIFoward(&minMarble->gameObject());
+  }
+  for (MMMarble* m : frontPart) {
+    m->NormalSpeed();
+    m->Corrupted();
+  }
+  std::vector<MMMarble*> bounce = frontPart;
+  const std::vector<MMMarble*> rear = RearPart(*this, index, max, size);
+  bounce.insert(bounce.end(), rear.begin(), rear.end());
+  for (MMMarble* m : bounce) m->BouncingStart(p);
+  if (slowBounce) co_await engine::Wait(0.15);
+  for (MMMarble* m : bounce) m->BouncingEnd(p);
+  for (int i = min; i >= 0; --i) {
+    MMMarble* m = MarbleAt(index, i);
+    if (m == nullptr || m->UIBehind() == nullptr) break;
+    m->Corrupted();
+  }
+  if (slowBounce) co_await engine::Wait(0.1);
+}
+
 engine::Sequence MMMablesController::MarblesConnectAgain(MARCollection::Groups result,
                                                          engine::GameObject* Insert, int index,
                                                          bool isAddBack) {
   MMMarble* I = GetMarbleViaObj(Insert);
   MARCollection* C = Collection(index);
-  auto& list = TrackList(index);
   int min = -1;
   int max = -1;
   if (I != nullptr && C != nullptr) {
@@ -1209,36 +1243,7 @@ engine::Sequence MMMablesController::MarblesConnectAgain(MARCollection::Groups r
   MMMarble* maxMarble = MarbleAt(index, max);
   if (minMarble != nullptr && maxMarble != nullptr &&
       minMarble->Data().IsSameColor(maxMarble->Data())) {
-    const std::vector<MMMarble*> frontPart = FrontPart(*this, index, min);
-    for (int i = max; i < static_cast<int>(list.size()); ++i) {
-      MMMarble* m = MarbleAt(index, i);
-      if (m != nullptr && m->State() != MARBLE_STATE::CORRUPTED) m->Pause();
-    }
-    const float S = MarblesRadiusWithScaleAndMove;
-    const float g = std::abs(maxMarble->GetPositionPath() - minMarble->GetPositionPath());
-    const float p = static_cast<float>(GP::BouncingDivisor(g, S));
-    for (MMMarble* m : frontPart) m->Back(kBackSpeed);
-    co_await engine::WaitUntil([minMarble] { return minMarble->isCompleteBack(); });
-    if (minMarble->Behind != nullptr) {
-      minMarble->UIBehind(&minMarble->Behind->gameObject());
-      minMarble->Behind->UIFoward(&minMarble->gameObject());
-    }
-    for (MMMarble* m : frontPart) {
-      m->NormalSpeed();
-      m->Corrupted();
-    }
-    std::vector<MMMarble*> bounce = frontPart;
-    const std::vector<MMMarble*> rear = RearPart(*this, index, max, static_cast<int>(list.size()));
-    bounce.insert(bounce.end(), rear.begin(), rear.end());
-    for (MMMarble* m : bounce) m->BouncingStart(p);
-    co_await engine::Wait(0.15);
-    for (MMMarble* m : bounce) m->BouncingEnd(p);
-    for (int i = min; i >= 0; --i) {
-      MMMarble* m = MarbleAt(index, i);
-      if (m == nullptr || m->UIBehind() == nullptr) break;
-      m->Corrupted();
-    }
-    co_await engine::Wait(0.1);
+    co_await _RollBackFrontPart(index, min, max, true);
   }
   MarblesRunAgain(index);
   co_await UIExplosive(std::move(result), index);
@@ -1343,18 +1348,6 @@ void MMMablesController::_LblChain(int numberChain, int numberCompo,
              "CHAIN BONUS x" + NumberText(numberChain), color, 1100, 2.0f);
 }
 
-engine::Vec3 MMMablesController::_TrackPointAt(int track, float t) const {
-  const auto& points = TrackPoints(track);
-  if (points.empty()) return transform().position();
-  if (t <= 0.05f) return points.front();
-  // Any marble of the track carries the same path; ask the first rolling one.
-  for (engine::GameObject* obj : track == 0 ? _Marbles : _Marbles2) {
-    MMMarble* m = GetMarbleViaObj(obj);
-    if (m != nullptr && m->Motion() != nullptr) return m->PointAtFraction(t);
-  }
-  return points.back();
-}
-
 engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int index) {
   MARCollection* C = Collection(index);
   auto& list = TrackList(index);
@@ -1424,36 +1417,7 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int in
       minMarble->UIBehind(nullptr);
       if (minMarble->Behind != nullptr) minMarble->Behind->UIFoward(nullptr);
       if (minMarble->Data().IsSameColor(maxMarble->Data())) {
-        const std::vector<MMMarble*> frontPart = FrontPart(*this, index, min);
-        for (int x = max; x < static_cast<int>(list.size()); ++x) {
-          MMMarble* mm = MarbleAt(index, x);
-          if (mm != nullptr && mm->State() != MARBLE_STATE::CORRUPTED) mm->Pause();
-        }
-        const float S = MarblesRadiusWithScaleAndMove;
-        const float g = std::abs(maxMarble->GetPositionPath() - minMarble->GetPositionPath());
-        const float p = static_cast<float>(GP::BouncingDivisor(g, S));
-        for (MMMarble* mm : frontPart) mm->Back(kBackSpeed);
-        co_await engine::WaitUntil([minMarble] { return minMarble->isCompleteBack(); });
-        if (minMarble->Behind != nullptr) {
-          minMarble->UIBehind(&minMarble->Behind->gameObject());
-          minMarble->Behind->UIFoward(&minMarble->gameObject());
-        }
-        for (MMMarble* mm : frontPart) {
-          mm->NormalSpeed();
-          mm->Corrupted();
-        }
-        std::vector<MMMarble*> bounce = frontPart;
-        const std::vector<MMMarble*> rear = RearPart(*this, index, max, static_cast<int>(list.size()));
-        bounce.insert(bounce.end(), rear.begin(), rear.end());
-        for (MMMarble* mm : bounce) {
-          mm->BouncingStart(p);
-          mm->BouncingEnd(p);
-        }
-        for (int x = min; x >= 0; --x) {
-          MMMarble* mm = MarbleAt(index, x);
-          if (mm == nullptr || mm->UIBehind() == nullptr) break;
-          mm->Corrupted();
-        }
+        co_await _RollBackFrontPart(index, min, max, false);
       } else {
         for (int x = min; x >= 0; --x) {
           if (MMMarble* mm = MarbleAt(index, x)) mm->Corrupted();
@@ -1495,7 +1459,7 @@ engine::Sequence MMMablesController::_waittingRunAgain(float timeSpeed) {
 // ---- end of game
 
 engine::Sequence MMMablesController::GameControl() {
-  PlaySound(MUSIC::STARTGAME);
+  MMSound::Play(MUSIC::STARTGAME);
   while (!CheckEndGame()) co_await engine::NextFrame();
 }
 
@@ -1577,12 +1541,12 @@ engine::Sequence MMMablesController::ShowWin(float time) {
     const std::vector<engine::Vec3> points = pusher->GetPositionBonus();
     for (std::size_t i = 0; i < points.size(); ++i) {
       _MakeLabel(LblBonusTemplate, points[i], "+20", MARMarbleColor::Unknown, 1000, 1.0f / 3.0f);
-      if (i % 3 == 0) PlaySound(MUSIC::BONUS);
+      if (i % 3 == 0) MMSound::Play(MUSIC::BONUS);
       co_await engine::Wait(0.05);
     }
   }
   co_await engine::Wait(time);
-  PlaySound(MUSIC::WIN);
+  MMSound::Play(MUSIC::WIN);
   if (FireworkTemplate != nullptr) {
     engine::GameObject* firework =
         engine().Instantiate(*FireworkTemplate, engine::Vec3{0.0f, -3.0f, -50.0f},
@@ -1619,7 +1583,7 @@ void MMMablesController::ShowLose() {
 }
 
 void MMMablesController::ShowLoseResult() {
-  PlaySound(MUSIC::LOSE);
+  MMSound::Play(MUSIC::LOSE);
   if (PopupResult != nullptr) PopupResult->LoseGame(CurrentLevelIndex);
 }
 

@@ -292,8 +292,10 @@ class MMMablesController : public engine::Component {
   engine::GameObject* _MakeLabel(const engine::Template* tmpl, engine::Vec3 place,
                                  const std::string& text, MARMarbleColor color, int order,
                                  float rise);
-  /// The world point at fraction `t` of a track (clamped), using the track's own path.
-  engine::Vec3 _TrackPointAt(int track, float t) const;
+  /// The front part ahead of the gap between list positions `min` and `max` rolls back to
+  /// the rear part, joins it, and both bounce by one spacing over the gap's divisor; the
+  /// connect sequence bounces slowly (0.15 s, then 0.1 s more), the explosion sequence at once.
+  engine::Sequence _RollBackFrontPart(int index, int min, int max, bool slowBounce);
   void _RegisterTrack(const std::vector<engine::GameObject*>& objects);
   MMPusher* _PusherOfTrack(int index) const;
   /// Where the shooter stands: the shooter mark of the map copy (turned with the map).

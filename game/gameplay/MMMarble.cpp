@@ -31,9 +31,6 @@ constexpr float kFlightRange = 1024.0f;
 // minimum the marble would stop beside the shooter and the shot would never end.
 constexpr float kMinFlightDistance = 200.0f;
 
-void PlaySound(MUSIC id) {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(id);
-}
 
 }  // namespace
 
@@ -529,7 +526,7 @@ void MMMarble::OnMoveComplete() {
   _motion = nullptr;
   if (controller != nullptr) {
     if (isTail) controller->ShowLose();
-    PlaySound(MUSIC::HOLE);
+    MMSound::Play(MUSIC::HOLE);
     controller->IsLose = true;
   }
   Release();
@@ -559,7 +556,7 @@ void MMMarble::UpdateUI() {
   const float pos = GetPositionPath();
   if (!_isCompleteBack && _state == MARBLE_STATE::BACK && Behind != nullptr && _uibehind == nullptr &&
       pos <= Behind->GetPositionPath() + S) {
-    PlaySound(MUSIC::COLLISION);
+    MMSound::Play(MUSIC::COLLISION);
     Corrupted();
     _isCompleteBack = true;
   }

@@ -46,9 +46,6 @@ constexpr float kBoomItemScale = 1.1f;
 constexpr float kDestroyItemScale = 1.2f;
 constexpr float kCounterOffsetX = -2.0f;
 
-void PlaySound(MUSIC id) {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(id);
-}
 
 /// `size` divided per axis by `scale`; a zero axis counts as 1 rather than dividing by 0.
 engine::Vec3 Unscaled(float size, engine::Vec3 scale) {
@@ -200,7 +197,7 @@ void MMShooterController::Shooting(engine::Vec3 pos) {
   const engine::Vec3 place = transform().position();
   engine::MovePath(tweens, transform(), {place - transform().up() * kRecoilDistance, place},
                    kRecoilSeconds, engine::PathType::Linear, 10);
-  PlaySound(MUSIC::SHOOTING);
+  MMSound::Play(MUSIC::SHOOTING);
 
   MMMarble* shot = _ballBefore;
   tweens.KillTarget(&shot->transform());  // it may still be sliding into place
@@ -333,7 +330,7 @@ engine::Sequence MMShooterController::_UnblockShotNextFrame() {
 
 void MMShooterController::ChangeMarbles() {
   if (controller != nullptr) controller->_chainTime = 0;
-  PlaySound(MUSIC::CHANGEMARBLE);
+  MMSound::Play(MUSIC::CHANGEMARBLE);
   _Discard(_ballBefore);
   _BallBefore(nullptr);
   ContinueBall();
@@ -341,7 +338,7 @@ void MMShooterController::ChangeMarbles() {
 
 void MMShooterController::_ChangeMarbleItemAtBefore() {
   if (controller != nullptr) controller->_chainTime = 0;
-  PlaySound(MUSIC::CHANGEMARBLE);
+  MMSound::Play(MUSIC::CHANGEMARBLE);
   _Discard(_ballBefore);
   _BallBefore(nullptr);
   ContinuelItem();

@@ -45,7 +45,7 @@ void MMBtnPlayNow::_ChooseLevel() {
 
 void MMBtnPlayNow::Click() {
   if (_loading) return;
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
   if (MMDataManager::Instance().Live() <= 0) {
     if (_panelHetLuotchoi) _panelHetLuotchoi->SetActive(true);
     return;

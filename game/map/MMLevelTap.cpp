@@ -23,7 +23,7 @@ bool MMLevelTap::Tap(engine::Component& owner, int level, int highest, int stars
   if (!IsOpen(level, highest, stars)) return false;
   MMDataManager& data = MMDataManager::Instance();
   if (flag == AdventureFlag::Classic) data.IsPlayAdventure(false);
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
   if (data.Live() <= 0) {
     if (engine::GameObject* lives = owner.engine().FindWithTag("PlusLives")) {
       if (auto* panel = lives->GetComponent<MMTimeToPlay>()) panel->_BtnPanelAdsHeart();

@@ -88,7 +88,7 @@ void MMButtonManager::Update() {
 }
 
 void MMButtonManager::SoundClick() {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
 }
 
 bool MMButtonManager::_GameStillRunning() const {

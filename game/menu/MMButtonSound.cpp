@@ -14,7 +14,7 @@ namespace ZOLT::MARBLE {
 namespace {
 
 void ButtonSound() {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ MMSound* MMSound::getInstance() {
   return found;
 }
 
+void MMSound::Play(MUSIC music) {
+  if (MMSound* sound = getInstance()) sound->PlayEffect(music);
+}
+
 void MMSound::Bind(engine::Fields& f) {
   f("BackgroundSource", BackgroundSource);
   f("EffectSource", EffectSource);

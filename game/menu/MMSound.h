@@ -30,6 +30,9 @@ class MMSound final : public engine::Component {
   /// The live player: the remembered one, else the first found in the loaded scenes; null
   /// when no scene holds one.
   static MMSound* getInstance();
+  /// PlayEffect on the live player; nothing while no scene has brought one (the sound is
+  /// never something a caller depends on).
+  static void Play(MUSIC music);
 
   void Bind(engine::Fields& fields) override;
   void Awake() override;

@@ -24,7 +24,7 @@ void MMPopup_Tutorial::Awake() {
 }
 
 void MMPopup_Tutorial::_Open(bool destroy) {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
   if (_panelTutorial) _panelTutorial->SetActive(true);
   if (_btnPlayTutorialBoom) _btnPlayTutorialBoom->SetActive(!destroy);
   if (_btnPlayTutorialDestroy) _btnPlayTutorialDestroy->SetActive(destroy);
@@ -42,7 +42,7 @@ void MMPopup_Tutorial::_BtnTutorialDestroy() { _Open(true); }
 void MMPopup_Tutorial::_BtnTutorialBoom() { _Open(false); }
 
 void MMPopup_Tutorial::_BtnEndPanel() {
-  if (MMSound* sound = MMSound::getInstance()) sound->PlayEffect(MUSIC::BUTTON);
+  MMSound::Play(MUSIC::BUTTON);
   MMFireBaseData::LogEventAtPopup("SceneGPlay", "PopupTutorial", "BtnBk", "ClickBtn", 1);
   if (auto* buttons = engine().FindObjectOfType<MMButtonManager>(true)) buttons->LoadGameScene();
 }

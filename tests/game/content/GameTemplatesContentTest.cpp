@@ -37,13 +37,14 @@
 #include "game/gameplay/MMShoterControllShader.h"
 #include "game/register_game_components.h"
 #include "tests/engine/EngineTestUtil.h"
+#include "tests/game/content/PackedGameContent.h"
 
 namespace ZOLT::MARBLE {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path GameContent() { return fs::path(TEST_CONTENT_DIR).parent_path() / "content"; }
+using game_test::GameContent;
 
 /// World width of the object's sprite as drawn.
 float DrawnWidth(const engine::GameObject& obj) {
@@ -61,32 +62,7 @@ class GameTemplatesContentTest : public ::testing::Test {
   }
 
   /// Adds every packed bundle; false (with a failure) when one cannot be read.
-  bool AddBundles() {
-    std::string error;
-    const auto keys = CORE::CipherSettings::Load(GameContent() / "config" / "cipher.json", &error);
-    if (!keys) {
-      ADD_FAILURE() << error << " (build the content target first)";
-      return false;
-    }
-    const auto key = CORE::ContentPacker::FileKeyBytes(keys->fileKey);
-    for (const std::string& name : CORE::ContentPacker::BundleNames()) {
-      const fs::path file = GameContent() / CORE::ContentPacker::kBundlesFolder /
-                            CORE::ContentPacker::BundleFileName(keys->nameKey, name);
-      auto bytes = engine::ReadFileBytes(file);
-      if (!bytes) {
-        ADD_FAILURE() << file << " is missing";
-        return false;
-      }
-      UTILS::Encrypt::DecryptBytes(*bytes, key);
-      auto bundle = engine::AssetBundle::LoadFromMemory(*bytes, &error);
-      if (!bundle) {
-        ADD_FAILURE() << name << ": " << error;
-        return false;
-      }
-      engine_.assets().AddBundle(std::move(bundle));
-    }
-    return true;
-  }
+  bool AddBundles() { return game_test::AddPackedGameBundles(engine_); }
 
   engine::GameObject* Make(const std::string& name,
                            engine::Quat rotation = engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},

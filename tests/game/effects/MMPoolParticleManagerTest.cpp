@@ -32,6 +32,7 @@
 #include "game/menu/MMSound.h"
 #include "game/register_game_components.h"
 #include "tests/engine/EngineTestUtil.h"
+#include "tests/game/content/PackedGameContent.h"
 #include "tests/engine/audio/WavBytes.h"
 
 namespace ZOLT::MARBLE {
@@ -313,7 +314,7 @@ TEST_F(MMPoolParticleManagerTest, KindsWithoutATemplatePlayNothingAndBoomIsStill
 
 // ---- the game's own templates, as packed by the content build
 
-fs::path GameContent() { return fs::path(TEST_CONTENT_DIR).parent_path() / "content"; }
+using game_test::GameContent;
 
 class MMPoolParticleContentTest : public ::testing::Test {
  protected:
@@ -324,31 +325,7 @@ class MMPoolParticleContentTest : public ::testing::Test {
   }
   ~MMPoolParticleContentTest() override { MMDataManager::ResetInstanceForTests(); }
 
-  bool AddBundles() {
-    std::string error;
-    const auto keys = CORE::CipherSettings::Load(GameContent() / "config" / "cipher.json", &error);
-    if (!keys) {
-      ADD_FAILURE() << error << " (build the content target first)";
-      return false;
-    }
-    const auto key = CORE::ContentPacker::FileKeyBytes(keys->fileKey);
-    for (const std::string& name : CORE::ContentPacker::BundleNames()) {
-      auto bytes = engine::ReadFileBytes(GameContent() / CORE::ContentPacker::kBundlesFolder /
-                                         CORE::ContentPacker::BundleFileName(keys->nameKey, name));
-      if (!bytes) {
-        ADD_FAILURE() << name << " is missing";
-        return false;
-      }
-      UTILS::Encrypt::DecryptBytes(*bytes, key);
-      auto bundle = engine::AssetBundle::LoadFromMemory(*bytes, &error);
-      if (!bundle) {
-        ADD_FAILURE() << name << ": " << error;
-        return false;
-      }
-      engine_.assets().AddBundle(std::move(bundle));
-    }
-    return true;
-  }
+  bool AddBundles() { return game_test::AddPackedGameBundles(engine_); }
 
   const engine::Template* Load(const std::string& name) {
     std::string error;
