@@ -218,8 +218,7 @@ int Run(const Options& options) {
   if (options.level) {
     // Start-up still loads the bundles and the catalogue, then goes straight to the game.
     ZOLT::MARBLE::MMDataManager::Instance().LevelMain(*options.level);
-    ZOLT::MARBLE::MMDataManager::Instance().IsPlayAdventure(false);
-    ZOLT::MARBLE::DevStart::SceneAfterResource(ZOLT::MARBLE::DevStart::NextScene::ClassicGame);
+    ZOLT::MARBLE::DevStart::SceneAfterResource(ZOLT::MARBLE::DevStart::NextScene::Game);
   }
 
   const std::string scene = options.scene.empty() ? project.startScene : options.scene;

@@ -2,6 +2,12 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/adventure/MMBGAdventureController.h"
+#include "game/adventure/MMBossControll.h"
+#include "game/adventure/MMGameplayAdventureSceneManager.h"
+#include "game/adventure/MMHowPlayAdventure.h"
+#include "game/adventure/MMMarbleUI.h"
+#include "game/adventure/MMResultAdventure.h"
+#include "game/adventure/MMarbleAdventureController.h"
 #include "game/content/MMDownLoadSceneManager.h"
 #include "game/content/MMFlashScene.h"
 #include "game/content/MMLoadResources.h"
@@ -154,6 +160,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMShopHelp>("MMShopHelp");
   registry.Register<MMChangeImaBuyItem>("MMChangeImaBuyItem");
   registry.Register<MMBGAdventureController>("MMBGAdventureController");
+  registry.Register<MMBossControll>("MMBossControll");
+  registry.Register<MMarbleAdventureController>("MMarbleAdventureController");
+  registry.Register<MMGameplayAdventureSceneManager>("MMGameplayAdventureSceneManager");
+  registry.Register<MMHowPlayAdventure>("MMHowPlayAdventure");
+  registry.Register<MMMarbleUI>("MMMarbleUI");
+  registry.Register<MMResultAdventure>("MMResultAdventure");
   registry.Register<MMGamePlaySceneManager>("MMGamePlaySceneManager");
   registry.Register<MMMarbleSprite>("MMMarbleSprite");
   registry.Register<MMBarrierCotroller>("MMBarrierCotroller");

@@ -6,18 +6,20 @@ namespace ZOLT::MARBLE {
 
 /// Development start-up: which scene the resource scene opens once start-up has loaded the
 /// bundles and the level catalogue. The program sets it from its command line before the
-/// first scene loads (`--level` opens the classic game at once); the game itself never
-/// changes it. Lives for the process.
+/// first scene loads (`--level` opens the game at once: the classic or the adventure game,
+/// as the stored level's rule names); the game itself never changes it. Lives for the
+/// process.
 class DevStart final {
  public:
-  enum class NextScene { Menu, ClassicGame };
+  enum class NextScene { Menu, Game };
 
   DevStart() = delete;
 
   static NextScene SceneAfterResource() { return _next; }
   static void SceneAfterResource(NextScene value) { _next = value; }
   /// The scene name to open after the resource scene: the one the bundles gave for the
-  /// chosen scene, or its usual name while no bundle has named it.
+  /// chosen scene, or its usual name while no bundle has named it. For the game, the level
+  /// catalogue first decides from the stored LevelMain whether it is an adventure level.
   static std::string SceneNameAfterResource();
   /// Back to the menu (tests start clean).
   static void ResetForTests() { _next = NextScene::Menu; }

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/economy/MMAdsManager.h"
 #include "game/gameplay/MMGamePlayManager.h"
+#include "game/adventure/MMarbleAdventureController.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/services/MMFireBaseData.h"
 
@@ -18,6 +19,7 @@ void MMPopupGamePause::Bind(engine::Fields& f) {
   f("_animPause", _animPause);
   f("_isGamePlay", _isGamePlay);
   f("_controller", _controller);
+  f("_controllerAdventure", _controllerAdventure);
   f("_btnShow", _btnShow);
   f("_btnClose", _btnClose);
 }
@@ -27,8 +29,21 @@ void MMPopupGamePause::Awake() {
   if (_animPause) Anim = _animPause;
   MMPopup::Awake();
   if (!_animPause) _animPause = Anim;
-  if (!_controller) _controller = engine().FindObjectOfType<MMMablesController>(true);
-  if (_btnShow) _btnShow->onClick().AddListener([this] { Show(); });
+  if (!_controllerAdventure) {
+    _controllerAdventure = engine().FindObjectOfType<MMarbleAdventureController>(true);
+  }
+  if (!_controller && !_controllerAdventure) {
+    _controller = engine().FindObjectOfType<MMMablesController>(true);
+  }
+  if (_btnShow) {
+    _btnShow->onClick().AddListener([this] {
+      if (_controllerAdventure) {
+        ShowAtAventure();
+      } else {
+        Show();
+      }
+    });
+  }
   if (_btnClose) _btnClose->onClick().AddListener([this] { Close(); });
 }
 
@@ -36,11 +51,20 @@ void MMPopupGamePause::Start() {
   if (_animPause) _animPause->SetBool(_paraAnim, false);
 }
 
-void MMPopupGamePause::Show() { _Open(true); }
+void MMPopupGamePause::Show() {
+  if (_controller && _controller->IsEndGame) return;
+  _Open(true);
+}
 
-void MMPopupGamePause::ShowAtTototial() { _Open(true); }
+void MMPopupGamePause::ShowAtTototial() {
+  if (_controller && _controller->IsEndGame) return;
+  _Open(true);
+}
 
-void MMPopupGamePause::ShowAtAventure() { _Open(false); }
+void MMPopupGamePause::ShowAtAventure() {
+  if (_controllerAdventure && _controllerAdventure->IsEndGame) return;
+  _Open(false);
+}
 
 void MMPopupGamePause::_StopPending() {
   if (_stopTime) StopSequence(_stopTime);
@@ -50,7 +74,6 @@ void MMPopupGamePause::_StopPending() {
 }
 
 void MMPopupGamePause::_Open(bool log) {
-  if (_controller && _controller->IsEndGame) return;
   MMGamePlayManager::getInstance().GamePause = true;
   if (log) {
     if (_isGamePlay) {

@@ -15,6 +15,7 @@ class Button;
 namespace ZOLT::MARBLE {
 
 class MMMablesController;
+class MMarbleAdventureController;
 
 /// The pause popup of the game scenes. Opening it marks the game paused (its play time is
 /// then not recorded) and stops time 0.3 s later, once the opening animation has played;
@@ -22,8 +23,9 @@ class MMMablesController;
 /// panel when the closing animation (animator bool "Panel_Pause") has played.
 ///
 /// Scene fields: "_PanelPause", "_animPause" (its animator; also `Anim`), "_isGamePlay"
-/// (true in the classic game scene), "_controller" (the scene's chain controller), "_btnShow"
-/// and "_btnClose" (buttons wired to Show and Close).
+/// (true in the classic game scene), "_controller" (the classic scene's chain controller),
+/// "_controllerAdventure" (the adventure scene's), "_btnShow" and "_btnClose" (buttons wired
+/// to Show, or ShowAtAventure in the adventure scene, and Close).
 class MMPopupGamePause final : public MMPopup {
  public:
   /// Game seconds between opening and stopping time.
@@ -49,6 +51,7 @@ class MMPopupGamePause final : public MMPopup {
   engine::Animator* _animPause = nullptr;
   bool _isGamePlay = true;
   MMMablesController* _controller = nullptr;
+  MMarbleAdventureController* _controllerAdventure = nullptr;
   std::string _paraAnim = "Panel_Pause";
 
  private:

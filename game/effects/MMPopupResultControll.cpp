@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/adventure/MMResultAdventure.h"
 #include "game/content/IOManager.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMReadDataJson.h"
@@ -42,6 +43,7 @@ void MMPopupResultControll::Bind(engine::Fields& f) {
   f("_popupLose", _popupLose);
   f("_panelResult", _panelResult);
   f("_resultWin", _resultWin);
+  f("_resultAdventureWin", _resultAdventureWin);
   f("_resultLose", _resultLose);
   f("_tutorial", _tutorial);
   f("_buttonManager", _buttonManager);

@@ -17,6 +17,7 @@ namespace ZOLT::MARBLE {
 class MMButtonManager;
 class MMPopupGameResult;
 class MMPopupResultLose;
+class MMResultAdventure;
 class MMPopup_Tutorial;
 
 /// The result screens of a game: the chain controller opens the win or the lose screen over
@@ -24,7 +25,7 @@ class MMPopup_Tutorial;
 /// come here.
 ///
 /// Scene fields: "_popupWin", "_popupLose", "_panelResult" (objects, hidden in the scene),
-/// "_resultWin" (the win popup), "_resultLose", "_tutorial" (the item tutorial popup),
+/// "_resultWin" (the win popup), "_resultAdventureWin" (the adventure scene's), "_resultLose", "_tutorial" (the item tutorial popup),
 /// "_buttonManager" (found in the scene when not set), and the button lists "_btnsMenu",
 /// "_btnsRestart", "_btnsNext" wired to OnClickMenu, OnClickRestart and OnClickNextLevel.
 class MMPopupResultControll : public engine::Component {
@@ -50,6 +51,7 @@ class MMPopupResultControll : public engine::Component {
   engine::GameObject* _popupLose = nullptr;
   engine::GameObject* _panelResult = nullptr;
   MMPopupGameResult* _resultWin = nullptr;
+  MMResultAdventure* _resultAdventureWin = nullptr;
   MMPopupResultLose* _resultLose = nullptr;
   MMPopup_Tutorial* _tutorial = nullptr;
   MMButtonManager* _buttonManager = nullptr;

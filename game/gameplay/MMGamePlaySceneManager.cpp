@@ -9,11 +9,15 @@ namespace ZOLT::MARBLE {
 
 void MMGamePlaySceneManager::Awake() {
   MMDataManager& data = MMDataManager::Instance();
-  const MMLevelManager* levels = MMLevelManager::Instance();
-  const int count = levels ? levels->MainLevelsCount() : 0;
+  const int count = _LevelsCount();
   const int stored = data.LevelMain();
   CurrentLevelIndex = stored >= 0 && stored < count ? stored : 0;
   data.ISENDMAP(false);
+}
+
+int MMGamePlaySceneManager::_LevelsCount() const {
+  const MMLevelManager* levels = MMLevelManager::Instance();
+  return levels ? levels->MainLevelsCount() : 0;
 }
 
 void MMGamePlaySceneManager::Start() {

@@ -9,7 +9,7 @@ namespace ZOLT::MARBLE {
 /// The classic game scene's entry: it takes the level to play from the stored progress,
 /// marks the result screen closed, and when it first runs shows the banner, logs the opening
 /// of the scene and the start of the level, and counts the game begun.
-class MMGamePlaySceneManager final : public engine::Component {
+class MMGamePlaySceneManager : public engine::Component {
  public:
   /// CurrentLevelIndex = stored LevelMain when below the main level count, else 0;
   /// ISENDMAP stored false.
@@ -19,6 +19,10 @@ class MMGamePlaySceneManager final : public engine::Component {
   void Start() override;
 
   std::int32_t CurrentLevelIndex = 0;
+
+ protected:
+  /// The count of levels this scene plays (the main level count).
+  virtual int _LevelsCount() const;
 };
 
 }  // namespace ZOLT::MARBLE

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Report.h"
+#include "game/adventure/MMLawRules.h"
 #include "game/data/MMDataManager.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMRankingLevel.h"
@@ -55,6 +56,9 @@ void MMGameRecorder::Capture(const MMMablesController& controller) {
   _figures.shots = stats.shots;
   _figures.groupsExploded = stats.groupsExploded;
   _figures.maxChain = stats.maxChain;
+  _figures.law = MMLawRules::Name(controller.GameLaw());
+  _figures.lawTarget = controller.LawTarget();
+  _figures.lawProgress = controller.LawProgress();
 }
 
 void MMGameRecorder::WriteTo(engine::Report& report) const {
@@ -68,6 +72,9 @@ void MMGameRecorder::WriteTo(engine::Report& report) const {
   game["groups_exploded"] = _figures.groupsExploded;
   game["max_chain"] = _figures.maxChain;
   game["combo_shots"] = _figures.comboShots;
+  game["law"] = _figures.law;
+  game["law_target"] = _figures.lawTarget;
+  game["law_progress"] = _figures.lawProgress;
   game["frames"] = _figures.frames;
 }
 

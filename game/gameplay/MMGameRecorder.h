@@ -31,6 +31,9 @@ class MMGameRecorder final : public engine::Component {
     int groupsExploded = 0;
     int maxChain = 0;
     int comboShots = 0;
+    std::string law = "DEFAUL_LAW";  // the level's law; classic levels have none
+    int lawTarget = 0;               // the law's goal (marbles, seconds or points)
+    int lawProgress = 0;             // how far the game got toward it, in the same unit
     std::uint64_t frames = 0;  // frames since the game scene opened
   };
 

@@ -178,8 +178,7 @@ void MMMablesController::Init() {
   CurrentLevelIndex = stored >= 0 && stored < count ? stored : 0;
   SetText(TxtLevel, NumberText(CurrentLevelIndex + 1));
 
-  Score(0);
-  HighScore(data.getSaveGameLevel(CurrentLevelIndex).Score);
+  _InitScore();
 
   IsLose = false;
   IsEndGame = false;
@@ -190,7 +189,7 @@ void MMMablesController::Init() {
   _PusherCount = 0;
   Index = 0;
 
-  _currentLvlData = levels != nullptr ? levels->GetMainLevelData(CurrentLevelIndex) : nullptr;
+  _currentLvlData = _LevelRecord(CurrentLevelIndex);
   if (_currentLvlData == nullptr) {
     engine::log::Error("[MMMablesController] - [Init] - level {} has no record; nothing to play",
                        CurrentLevelIndex);
@@ -228,6 +227,16 @@ void MMMablesController::Init() {
   _RegisterTrack(_Marbles);
   _RegisterTrack(_Marbles2);
   StartSequence(_Begin321(), "MMMablesController.Begin321");
+}
+
+MMLevel* MMMablesController::_LevelRecord(int index) const {
+  MMLevelManager* levels = MMLevelManager::Instance();
+  return levels != nullptr ? levels->GetMainLevelData(index) : nullptr;
+}
+
+void MMMablesController::_InitScore() {
+  Score(0);
+  HighScore(MMDataManager::Instance().getSaveGameLevel(CurrentLevelIndex).Score);
 }
 
 engine::Vec3 MMMablesController::_mapShooterPlace() const {
@@ -859,12 +868,14 @@ void MMMablesController::_UpdateMarbleHit() {
     return;
   }
   for (int i = static_cast<int>(_barrier.size()) - 1; i >= 0; --i) {
-    if (!_barrier[static_cast<std::size_t>(i)]->CheckSimpleCollision(p, r)) continue;
+    MMBarrierCotroller* barrier = _barrier[static_cast<std::size_t>(i)];
+    if (!barrier->CheckSimpleCollision(p, r)) continue;
     Shooter->State = SHOOTER_STATE::READY;
     flying->State(MARBLE_STATE::WAIT);
     flying->Explosive();
     _chainTime = 0;
     Shooter->ResetFlyingMarble();
+    _OnBarrierHit(*barrier);
     return;
   }
 }
@@ -1469,7 +1480,7 @@ bool MMMablesController::CheckWin() const {
   return _Marbles.empty() && _Marbles2.empty();
 }
 
-bool MMMablesController::CheckLose() const { return IsLose; }
+bool MMMablesController::CheckLose() { return IsLose; }
 
 bool MMMablesController::CheckEndGame() {
   const bool w = CheckWin();
@@ -1480,19 +1491,12 @@ bool MMMablesController::CheckEndGame() {
   play.GamePlaying = false;
   _timePlaygame = static_cast<float>(engine().clock().realtimeSinceStartup()) - _timePlayGameBegin;
   MMDataManager& data = MMDataManager::Instance();
-  if (!play.GamePause && !play.GamePlayNotForcus) {
-    const float seconds = std::nearbyint(_timePlaygame);
-    data.TimePlayClassic(seconds);
-    if (w) {
-      data.TimePlayWin(seconds);
-      if ((CurrentLevelIndex == 99 || CurrentLevelIndex == 19) &&
-          data.getSaveGameLevel(CurrentLevelIndex).Star == 0) {
-        MMFireBaseData::LogEventsTimeGamePlay(CurrentLevelIndex == 99 ? "Success100Map" : "Success20Map",
-                                              "Cplete", data.TimePlayClassic());
-      }
-    } else {
-      data.TimePlayLose(seconds);
-    }
+  _RecordPlayTime(w);
+  if (w && !play.GamePause && !play.GamePlayNotForcus &&
+      (CurrentLevelIndex == 99 || CurrentLevelIndex == 19) &&
+      data.getSaveGameLevel(CurrentLevelIndex).Star == 0) {
+    MMFireBaseData::LogEventsTimeGamePlay(CurrentLevelIndex == 99 ? "Success100Map" : "Success20Map",
+                                          "Cplete", data.TimePlayClassic());
   }
   _won = w;
   if (w) {
@@ -1502,6 +1506,19 @@ bool MMMablesController::CheckEndGame() {
   }
   _RaiseEndGame();
   return true;
+}
+
+void MMMablesController::_RecordPlayTime(bool win) {
+  const MMGamePlayManager& play = MMGamePlayManager::getInstance();
+  if (play.GamePause || play.GamePlayNotForcus) return;
+  MMDataManager& data = MMDataManager::Instance();
+  const float seconds = std::nearbyint(_timePlaygame);
+  data.TimePlayClassic(seconds);
+  if (win) {
+    data.TimePlayWin(seconds);
+  } else {
+    data.TimePlayLose(seconds);
+  }
 }
 
 void MMMablesController::Bonus() {
@@ -1566,7 +1583,9 @@ engine::Sequence MMMablesController::ShowWin(float time) {
   HighScore(MMDataManager::Instance().getSaveGameLevel(CurrentLevelIndex).Score);
 }
 
-void MMMablesController::Lose() {
+void MMMablesController::Lose() { _SpeedMarblesToHole(); }
+
+void MMMablesController::_SpeedMarblesToHole() {
   StopAllSequences();
   engine::Transform* holder = MarbleManager != nullptr ? &MarbleManager->transform() : nullptr;
   if (holder == nullptr) return;

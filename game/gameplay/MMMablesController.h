@@ -179,7 +179,8 @@ class MMMablesController : public engine::Component {
 
   // ---- end of game
   virtual bool CheckWin() const;
-  virtual bool CheckLose() const;
+  /// Whether the game is lost; a law may decide it here and sets IsLose.
+  virtual bool CheckLose();
   virtual bool CheckEndGame();
   virtual void Bonus();
   virtual void Win();
@@ -205,6 +206,16 @@ class MMMablesController : public engine::Component {
   bool BeginEnding() const { return _beginending; }
   /// The result so far: "win", "lose" or "running".
   const char* ResultText() const;
+  /// The level's law (0, DEFAUL_LAW, in a classic game), its target and the progress toward
+  /// it, in the law's own unit (marbles, seconds or points).
+  virtual std::int32_t GameLaw() const { return 0; }
+  virtual int LawTarget() const { return 0; }
+  virtual int LawProgress() const { return 0; }
+
+  /// Whether a marble reaching the hole still loses the game (a marble calls it on arrival).
+  virtual bool HoleEndsGame() const { return true; }
+  /// Whether the game ended in a win.
+  bool Won() const { return IsEndGame && _won; }
 
   // ---- scene fields
   engine::ui::Text* LblScore = nullptr;
@@ -277,7 +288,18 @@ class MMMablesController : public engine::Component {
   bool HasSecondTrack() const { return _hasTrack2; }
 
  protected:
-  engine::Sequence GameControl();
+  /// The level record the game is built from: the catalogue's main record of `index`.
+  virtual MMLevel* _LevelRecord(int index) const;
+  /// Resets the score and shows the level's high score.
+  virtual void _InitScore();
+  /// A fired marble was destroyed by `barrier`.
+  virtual void _OnBarrierHit(MMBarrierCotroller& barrier) { (void)barrier; }
+  /// Adds this game's play time to the stored totals, unless it was paused or out of focus.
+  void _RecordPlayTime(bool win);
+  /// Every sequence of the controller ends; each active marble runs on at the lose speed.
+  void _SpeedMarblesToHole();
+
+  virtual engine::Sequence GameControl();
   virtual engine::Sequence _Begin321();
   virtual engine::Sequence SpeepUp();
   void _CustomUpdate();

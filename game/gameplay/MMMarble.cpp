@@ -524,7 +524,7 @@ void MMMarble::OnChangeWayPoint(int value) {
 
 void MMMarble::OnMoveComplete() {
   _motion = nullptr;
-  if (controller != nullptr) {
+  if (controller != nullptr && controller->HoleEndsGame()) {
     if (isTail) controller->ShowLose();
     MMSound::Play(MUSIC::HOLE);
     controller->IsLose = true;

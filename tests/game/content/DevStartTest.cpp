@@ -1,5 +1,5 @@
-// The development start choice: the resource scene opens the classic game instead of the
-// menu, under the name the bundles gave it.
+// The development start choice: the resource scene opens the game instead of the menu (the
+// adventure game for an adventure level), under the name the bundles gave it.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/content/DevStart.h"
 #include "game/content/MMDownLoadSceneManager.h"
+#include "game/data/MMDataManager.h"
 #include "game/register_game_components.h"
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/game/content/StartupTestUtil.h"
@@ -20,27 +21,33 @@ TEST(DevStartTest, ResourceSceneOpensTheChosenSceneByItsBundleName) {
   struct Case {
     const char* name;
     DevStart::NextScene next;
+    bool adventure;
     std::string learnedGame;  // the game scene's name from the bundles, empty before loading
     std::string expected;
   };
   const Case cases[] = {
-      {"the menu by default", DevStart::NextScene::Menu, "", "MenuScene"},
-      {"the classic game by its usual name", DevStart::NextScene::ClassicGame, "", "SceneGame"},
-      {"the classic game as the bundles named it", DevStart::NextScene::ClassicGame, "PlayField",
+      {"the menu by default", DevStart::NextScene::Menu, false, "", "MenuScene"},
+      {"the classic game by its usual name", DevStart::NextScene::Game, false, "", "SceneGame"},
+      {"the classic game as the bundles named it", DevStart::NextScene::Game, false, "PlayField",
        "PlayField"},
+      {"the adventure game for an adventure level", DevStart::NextScene::Game, true, "",
+       "SceneAdventure"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     startup_test::ResetRun();
     DevStart::ResetForTests();
     startup_test::SceneFolder folder;
-    for (const char* scene : {"MenuScene", "SceneGame", "PlayField"}) folder.MarkerScene(scene);
+    for (const char* scene : {"MenuScene", "SceneGame", "PlayField", "SceneAdventure"}) {
+      folder.MarkerScene(scene);
+    }
     folder.Scene("SceneResource", R"({ "objects": [ { "name": "MMResourceScene",
         "components": [ { "type": "MMResourceScene" } ] } ] })");
     engine::Engine engine(engine::Engine::Options{3, folder.path(), ""});
     RegisterGameComponents(engine.registry());
     engine::test::FrameDriver frames(engine);
-    if (c.next == DevStart::NextScene::ClassicGame) DevStart::SceneAfterResource(c.next);
+    if (c.next == DevStart::NextScene::Game) DevStart::SceneAfterResource(c.next);
+    MMDataManager::Instance().IsPlayAdventure(c.adventure);
     MMDownLoadSceneManager::SceneGame = c.learnedGame;
 
     std::string error;

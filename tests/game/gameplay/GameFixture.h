@@ -63,6 +63,15 @@ class GameFixture {
     RegisterGameComponents(engine_->registry());
     engine::RegisterSdlAssetFactories(engine_->assets());
     ResetRun();
+    LoadLevels(tracks1, tracks2);
+  }
+
+  /// Replaces the level catalogue: one level per entry of `tracks1` (two tracks where
+  /// `tracks2` has a chain), each collection record carrying `fields[i]` (JSON members
+  /// joined by commas, e.g. a law: "\"GameLaw\": 1") when given.
+  void LoadLevels(const std::vector<std::vector<UIColor>>& tracks1,
+                  const std::vector<std::vector<UIColor>>& tracks2 = {},
+                  const std::vector<std::string>& fields = {}) {
     std::string collections = "{";
     std::string levels = "{";
     for (std::size_t i = 0; i < tracks1.size(); ++i) {
@@ -71,9 +80,10 @@ class GameFixture {
         collections += ", ";
         levels += ", ";
       }
+      const std::string extra = i < fields.size() && !fields[i].empty() ? ", " + fields[i] : "";
       collections += "\"c" + std::to_string(i) + "\": { \"CollectionMarbleOne\": \"" + Chain(tracks1[i]) +
                      "\"" + (two ? ", \"CollectionMarbleTwo\": \"" + Chain(tracks2[i]) + "\"" : "") +
-                     " }";
+                     extra + " }";
       levels += "\"map_" + std::to_string(i) + "\": { \"mapkind\": \"" + (two ? "mk_58" : "mk_57") +
                 "\", \"collection\": \"c" + std::to_string(i) + "\" }";
     }
@@ -84,6 +94,18 @@ class GameFixture {
         collections, R"({ "mk_57": { "mk_name": "FixtureMap" }, "mk_58": { "mk_name": "FixtureMap2" } })",
         levels, &error))
         << error;
+  }
+
+  /// Plays the scene with another chain controller type (a subclass of the classic one,
+  /// e.g. "MMarbleAdventureController"), given `fields` of its own (JSON members joined by
+  /// commas); before Open.
+  void UseController(const std::string& type, const std::string& fields = "") {
+    const std::string classic = "\"type\": \"MMMablesController\"";
+    const auto at = sceneObjects_.find(classic);
+    ASSERT_NE(at, std::string::npos);
+    sceneObjects_.replace(at, classic.size(),
+                          "\"type\": \"" + type + "\"" + (fields.empty() ? "" : ", " + fields));
+    Write("scenes/FixtureGame.json", R"({ "objects": [ )" + sceneObjects_ + extraSceneObjects_ + " ] }");
   }
 
   ~GameFixture() {
