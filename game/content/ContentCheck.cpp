@@ -33,8 +33,10 @@
 #include "game/content/CipherSettings.h"
 #include "game/content/ContentPacker.h"
 #include "game/content/Encrypt.h"
+#include "game/adventure/MMLawRules.h"
 #include "game/data/MMReadDataJson.h"
 #include "game/gameplay/MMLevel.h"
+#include "game/gameplay/UIConvert.h"
 #include "game/register_game_components.h"
 
 namespace ZOLT::CORE {
@@ -126,6 +128,107 @@ void CheckColourCodes(const MMReadDataJson& catalogue, std::vector<std::string>&
           break;  // one per chain is enough to find it
         }
       }
+    }
+  }
+}
+
+/// True when a track template's MMLevel names a second track ("Paths2").
+bool HasSecondTrack(const nlohmann::json& objects) {
+  if (!objects.is_array()) return false;
+  for (const auto& object : objects) {
+    if (!object.is_object()) continue;
+    if (const auto it = object.find("components"); it != object.end() && it->is_array()) {
+      for (const auto& component : *it) {
+        if (!component.is_object() || component.value("type", nlohmann::json()) != "MMLevel") {
+          continue;
+        }
+        const auto paths = component.find("Paths2");
+        if (paths != component.end() && !paths->is_null() && !paths->empty() && *paths != "") {
+          return true;
+        }
+      }
+    }
+    if (const auto it = object.find("children"); it != object.end() && HasSecondTrack(*it)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Adventure levels whose law is settled before a shot is fired, so the game would end on its
+/// first frame: a time law without time, a boss score of nothing, a one-colour law whose colour
+/// is not on the tracks, a two-colour law with nothing to count; and law values no game knows.
+void CheckAdventureLaws(const MMReadDataJson& catalogue, const engine::AssetBundle* map,
+                        std::vector<std::string>& problems) {
+  using MARBLE::MARMarbleColor;
+  using MARBLE::MMLawRules;
+  using GAMELAW = MMLawRules::GAMELAW;
+  constexpr auto kTime = static_cast<std::int32_t>(GAMELAW::TIME_LAW);
+  constexpr auto kBoss = static_cast<std::int32_t>(GAMELAW::SCORE_BOSS_LAW);
+  const std::string file(MMReadDataJson::kCollectionMarblesFile);
+
+  for (int index = 0; index < catalogue.MainLevelsCount(); ++index) {
+    const MARBLE::MMDataJson* data = catalogue.CollectionMarbles(index);
+    if (!data || data->GameLaw == 0) continue;  // a missing collection is reported already
+    const std::string key = MMReadDataJson::LevelKey(index);
+    const auto& entry = catalogue.Levels().at(key);
+    const auto collection = entry.find("collection");
+    const std::string where =
+        " (" + file + ", member " +
+        Quoted(collection != entry.end() ? collection->second : std::string("?")) + ")";
+    const std::int32_t law = data->GameLaw;
+    const std::string name = MMLawRules::Name(law);
+
+    // The marbles a game puts on the tracks: the second chain only on a map with a second
+    // track (a map kind without its template counts both; that template is reported anyway).
+    bool secondTrack = true;
+    if (const auto kind = catalogue.MapKindJson().find(catalogue.GetMapKindId(index));
+        map && kind != catalogue.MapKindJson().end()) {
+      const auto mkName = kind->second.find("mk_name");
+      const auto bytes = mkName != kind->second.end()
+                             ? map->LoadAsset(mkName->second, engine::AssetKind::Template)
+                             : std::nullopt;
+      if (bytes) {
+        const auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        secondTrack = doc.is_object() && HasSecondTrack(doc.value("objects", nlohmann::json()));
+      }
+    }
+    std::map<MARMarbleColor, int> counts;
+    for (const std::string* chain : {&data->CollectionMarbleOne, &data->CollectionMarbleTwo}) {
+      if (chain == &data->CollectionMarbleTwo && !secondTrack) break;
+      for (const MARBLE::UIColor colour : MMReadDataJson::ParseUIColors(*chain)) {
+        ++counts[MARBLE::UIConvert::ConvertDataColor(colour)];
+      }
+    }
+
+    std::string fault;
+    if (law < 0 || law > kBoss) {
+      fault = "\"GameLaw\" " + std::to_string(law) + " is not a law (0 to " +
+              std::to_string(kBoss) + ")";
+    } else if (law == kTime && data->FItimeLaw <= 0) {
+      fault = name + " with a time limit of " + std::to_string(data->FItimeLaw) +
+              " would lose on its first frame";
+    } else if (law == kBoss && data->ScoreLaw <= 0) {
+      fault = name + " with a target score of " + std::to_string(data->ScoreLaw) +
+              " would be won on its first frame";
+    } else if (MMLawRules::IsOneColourLaw(law) && counts[MMLawRules::OneColour(law)] == 0) {
+      fault = name + " clears the " +
+              MARBLE::UIConvert::ConvertColorString(MMLawRules::OneColour(law)) +
+              " marbles, but its tracks hold none: it would be won on its first frame";
+    } else if (MMLawRules::IsTwoColourLaw(law)) {
+      const auto pair = MMLawRules::TwoColours(law);
+      const int total = counts[pair[0]] + counts[pair[1]];
+      if (MMLawRules::TwoColourTarget(total, data->NumberTwoMarble) == 0) {
+        fault = name + " has the target 0 (" + std::to_string(total) + " " +
+                MARBLE::UIConvert::ConvertColorString(pair[0]) + " or " +
+                MARBLE::UIConvert::ConvertColorString(pair[1]) +
+                " marbles on its tracks, \"NumberTwoMarble\" " +
+                std::to_string(data->NumberTwoMarble) + "): it would be won on its first frame";
+      }
+    }
+    if (!fault.empty()) {
+      problems.push_back("bundle \"data\": level " + std::to_string(index + 1) + " (" + key +
+                         "): " + fault + where);
     }
   }
 }
@@ -260,6 +363,7 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
     }
     CheckColourCodes(catalogue, problems);
     engine::AssetBundle* map = bundles.contains("resourcemap") ? bundles["resourcemap"] : nullptr;
+    CheckAdventureLaws(catalogue, map, problems);
     for (const auto& [kind, entry] : catalogue.MapKindJson()) {
       const auto it = entry.find("mk_name");
       if (it == entry.end() || !map) continue;
@@ -315,6 +419,10 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
   for (const Document& d : documents) {
     if (const auto it = d.doc.find("objects"); it != d.doc.end()) {
       CheckTemplateRefs(*it, d, eng.assets(), problems);
+    }
+    if (d.doc.contains("extends")) {
+      problems.push_back(Describe(d) + " still holds \"extends\": only the sources of scene " +
+                         "bundles (scenes/<bundle>/) are merged with the scene they extend");
     }
   }
 

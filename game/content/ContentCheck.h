@@ -13,7 +13,12 @@ namespace ZOLT::CORE {
 /// - the data bundle's three level files parse, every level's map kind and collection exist,
 ///   every colour code is known, and every map kind's track template is in "resourcemap" and
 ///   has an MMLevel;
-/// - every "template" an object of a scene or template names exists;
+/// - no adventure level would end on its first frame: a TIME_LAW has a time limit above 0, a
+///   SCORE_BOSS_LAW a target score above 0, a one-colour law's colour is on the level's tracks,
+///   a two-colour law's target (MMLawRules::TwoColourTarget) is above 0; every "GameLaw" is a
+///   law (0 to 31);
+/// - every "template" an object of a scene or template names exists, and no scene still holds
+///   an "extends" (only scene bundle sources are merged, by the packer);
 /// - every scene (built-in and bundled) loads, and every template builds, in a headless engine
 ///   with the engine's and the game's components and the asset loaders, all bundles added.
 class ContentCheck final {

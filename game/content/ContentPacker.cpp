@@ -16,6 +16,7 @@
 #include "game/content/Encrypt.h"
 #include "game/content/MMDownLoadSceneManager.h"
 #include "game/content/MMPathUtils.h"
+#include "game/content/SceneExtends.h"
 #include "game/data/MMReadDataJson.h"
 
 namespace ZOLT::CORE {
@@ -193,7 +194,8 @@ std::optional<ContentPacker::Plan> ContentPacker::MakePlan(const fs::path& conte
       std::vector<fs::path> scenes;
       if (!ListJson(folder, scenes, error)) return std::nullopt;
       for (const fs::path& scene : scenes) {
-        bundles[name].entries.push_back({engine::AssetKind::Scene, scene.stem().string(), scene});
+        bundles[name].entries.push_back(
+            {engine::AssetKind::Scene, scene.stem().string(), scene, scenesDir});
       }
     }
   }
@@ -279,10 +281,20 @@ std::optional<ContentPacker::Plan> ContentPacker::MakePlan(const fs::path& conte
 std::optional<std::vector<uint8_t>> ContentPacker::Pack(const Bundle& bundle, std::string& error) {
   engine::AssetBundleWriter writer;
   for (const Entry& entry : bundle.entries) {
-    const auto bytes = engine::ReadFileBytes(entry.source);
-    if (!bytes) {
-      error = "cannot read " + entry.source.string();
-      return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (entry.kind == engine::AssetKind::Scene && !entry.scenesDir.empty()) {
+      std::string why;
+      bytes = SceneExtends::Resolve(entry.scenesDir, entry.source, why);
+      if (!bytes) {
+        error = "bundle \"" + bundle.name + "\": " + why;
+        return std::nullopt;
+      }
+    } else {
+      bytes = engine::ReadFileBytes(entry.source);
+      if (!bytes) {
+        error = "cannot read " + entry.source.string();
+        return std::nullopt;
+      }
     }
     std::string why;
     if (!writer.Add(entry.kind, entry.name, *bytes, &why)) {

@@ -26,7 +26,8 @@ namespace ZOLT::CORE {
 ///   (the start-up art) and every font (the start-up error screen needs one before any bundle
 ///   is loaded);
 /// - bundles/<MakeEncryptName(name, "up")>: the nine bundles, enciphered with the file key.
-///   A scene bundle holds scenes/<bundle>/*.json as scenes named by file name; "resourcemap"
+///   A scene bundle holds scenes/<bundle>/*.json as scenes named by file name (a source that
+///   extends another scene is packed as the merged document, see SceneExtends); "resourcemap"
 ///   the templates that map_kinds.json names by "mk_name"; "duplicate" every other template,
 ///   every generated asset (sprites, audio, fonts by file name without extension, other files
 ///   as texts under their file name) and the *.meta sidecars as texts ("panel.meta"); "data"
@@ -43,6 +44,8 @@ class ContentPacker final {
     engine::AssetKind kind;
     std::string name;
     std::filesystem::path source;
+    /// Scene sources only: the scenes/ folder an "extends" is looked up in.
+    std::filesystem::path scenesDir = {};
   };
   struct Bundle {
     std::string name;
@@ -84,7 +87,8 @@ class ContentPacker final {
   static std::optional<Plan> MakePlan(const std::filesystem::path& contentDir,
                                       const std::filesystem::path& stageDir, std::string& error);
   /// The plain (not enciphered) bytes of one planned bundle; nullopt with a reason when a
-  /// source cannot be read or two entries of one kind share a name.
+  /// source cannot be read, an extending scene cannot be merged, or two entries of one kind
+  /// share a name.
   static std::optional<std::vector<uint8_t>> Pack(const Bundle& bundle, std::string& error);
   /// Plans, packs, enciphers and writes the output folder; the bundles written, or nullopt
   /// with a reason. `outDir` may not be `contentDir` or `stageDir`.

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/AssetBundle.h"
 #include "game/content/ContentCheck.h"
 #include "game/content/ContentPacker.h"
@@ -227,6 +229,9 @@ TEST(ContentPackTest, CheckPassesTheFixtureAndNamesEachBrokenReference) {
       {"a level file that is not JSON", "data/levels.json", "{ \"map_0\": ", {"levels.json", "JSON"}},
       {"a scene bundle without its scene", "scenes/loadscene/FixtureLoad.json", "",
        {"loadscene", "0 scenes"}},
+      {"a built-in scene that extends another", "resources/scenes/Extra.json",
+       R"({ "extends": "gamescene/FixtureGame.json", "objects": [] })",
+       {"Extra", "resources/scenes/Extra.json", "\"extends\""}},
       {"a damaged bundle", "", "resourcemap", {"resourcemap", "damaged"}},
       {"a missing bundle", "", "gamescene", {"gamescene", "missing"}},
   };
@@ -252,6 +257,123 @@ TEST(ContentPackTest, CheckPassesTheFixtureAndNamesEachBrokenReference) {
     const auto problems = ContentCheck::Run(fixture.out());
     EXPECT_TRUE(AnyContains(problems, c.expected)) << Joined(problems);
   }
+}
+
+TEST(ContentPackTest, CheckRefusesAdventureLevelsThatEndOnTheirFirstFrame) {
+  // Colour codes: 00 red, 01 orange, 02 yellow, 03 green, 04 blue, 05 indigo, 06 violet.
+  struct Level {
+    const char* what;
+    const char* mapKind;  // mk_01 has one track, mk_02 two
+    const char* collection;
+    std::vector<std::string> expected;  // in the level's problem line; empty: a good level
+  };
+  const std::vector<Level> levels = {
+      {"a classic level ignores the law values",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "0300000003000000", "GameLaw": 0, "FItimeLaw": 0 })",
+       {}},
+      {"one colour on the track",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "0300000000000000", "GameLaw": 1 })",
+       {}},
+      {"one colour on the second track of a two-track map",
+       "mk_02",
+       R"({ "CollectionMarbleOne": "00000000", "CollectionMarbleTwo": "06000000", "GameLaw": 7 })",
+       {}},
+      {"time law with time",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "00000000", "GameLaw": 8, "FItimeLaw": 90 })",
+       {}},
+      {"two colours, one marble of the second at 0.9",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "0300000004000000", "GameLaw": 10, "NumberTwoMarble": 0 })",
+       {}},
+      {"boss score law with a target",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "00000000", "GameLaw": 31, "ScoreLaw": 5000 })",
+       {}},
+
+      {"time law without time",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "00000000", "GameLaw": 8, "FItimeLaw": 0 })",
+       {"TIME_LAW with a time limit of 0 would lose on its first frame"}},
+      {"time law with negative time",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "00000000", "GameLaw": 8, "FItimeLaw": -5 })",
+       {"TIME_LAW", "-5"}},
+      {"boss score law without a target",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "00000000", "GameLaw": 31, "ScoreLaw": 0 })",
+       {"SCORE_BOSS_LAW", "score of 0"}},
+      {"one colour missing",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "0300000000000000", "GameLaw": 2 })",
+       {"BLUE_LAW", "Blue", "none"}},
+      {"indigo law over violet marbles (the colour tables differ)",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "0600000006000000", "GameLaw": 5 })",
+       {"INDIGO_LAW", "Indigo"}},
+      {"one colour only on a second chain the one-track map never shows",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "00000000", "CollectionMarbleTwo": "06000000", "GameLaw": 7 })",
+       {"VIOLET_LAW", "Violet"}},
+      {"two colours, none on the tracks",
+       "mk_02",
+       R"({ "CollectionMarbleOne": "0300000003000000", "CollectionMarbleTwo": "02000000",
+            "GameLaw": 10, "NumberTwoMarble": 3 })",
+       {"RED_BLUE_LAW", "target 0", "0 Red or Blue"}},
+      {"a law beyond the last",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "00000000", "GameLaw": 32 })",
+       {"\"GameLaw\" 32 is not a law"}},
+      {"a negative law",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "00000000", "GameLaw": -1 })",
+       {"\"GameLaw\" -1 is not a law"}},
+  };
+
+  PackFixture fixture;
+  std::string levelsFile = "{", collections = "{";
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const std::string n = std::to_string(i);
+    levelsFile += std::string(i ? "," : "") + "\"map_" + n + "\": { \"mapkind\": \"" +
+                  levels[i].mapKind + "\", \"collection\": \"cm_" + n + "\" }";
+    collections += std::string(i ? "," : "") + "\"cm_" + n + "\": " + levels[i].collection;
+  }
+  WriteText(fixture.source() / "data" / "levels.json", levelsFile + "}");
+  WriteText(fixture.source() / "data" / "collection_marbles.json", collections + "}");
+  WriteText(
+      fixture.source() / "data" / "map_kinds.json",
+      R"({ "mk_01": { "mk_name": "FixtureTrack" }, "mk_02": { "mk_name": "FixtureTrack2" } })");
+  WriteText(fixture.source() / "templates" / "FixtureTrack2.json", R"({ "objects": [
+    { "id": "map", "name": "FixtureTrack2", "components": [
+        { "type": "MMLevel", "Paths": "track1", "Paths2": "track2", "Shooter": "shooter" } ],
+      "children": [
+        { "id": "track1", "name": "Track1", "components": [
+          { "type": "BezierPath", "points": [[-4, 6], [0, 7], [4, 6], [3, 2], [0, 1]] } ] },
+        { "id": "track2", "name": "Track2", "components": [
+          { "type": "BezierPath", "points": [[-4, -6], [0, -7], [4, -6], [3, -2], [0, -1]] } ] },
+        { "id": "hole1", "name": "Hole1" }, { "id": "shooter", "name": "Shooter" } ] } ] })");
+  fixture.Build();
+  const auto problems = ContentCheck::Run(fixture.out());
+
+  std::size_t bad = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const Level& level = levels[i];
+    SCOPED_TRACE(level.what);
+    const std::string named =
+        "level " + std::to_string(i + 1) + " (map_" + std::to_string(i) + "): ";
+    std::vector<std::string> parts = {named, "collection_marbles.json",
+                                      "\"cm_" + std::to_string(i) + "\""};
+    if (level.expected.empty()) {
+      EXPECT_FALSE(AnyContains(problems, {named})) << Joined(problems);
+      continue;
+    }
+    ++bad;
+    parts.insert(parts.end(), level.expected.begin(), level.expected.end());
+    EXPECT_TRUE(AnyContains(problems, parts)) << Joined(problems);
+  }
+  EXPECT_EQ(problems.size(), bad) << Joined(problems);
 }
 
 /// Runs the real tool; returns its exit status and its standard output.
@@ -294,6 +416,46 @@ TEST(ContentPackTest, ToolBuildsListsAndChecks) {
                                  "list " + (scratch.path() / "none.up").string()}) {
     std::tie(status, text) = Tool(bad, scratch);
     EXPECT_EQ(status, 2) << bad << ": " << text;
+  }
+}
+
+TEST(ContentPackTest, AnExtendingSceneIsPackedMergedAndItsFaultsStopTheBuild) {
+  PackFixture fixture;
+  const fs::path adventure =
+      fixture.source() / "scenes" / "gamesceneadventure" / "FixtureAdventure.json";
+  WriteText(adventure, R"({ "extends": "gamescene/FixtureGame.json", "edits": [
+      { "add": [ { "id": "law", "name": "LawLabel" } ] },
+      { "set": "law", "active": false } ] })");
+  fixture.Build();
+
+  std::string error;
+  const auto bundle = Open(fixture.BundleFile("gamesceneadventure"), &error);
+  ASSERT_NE(bundle, nullptr) << error;
+  const auto scene = bundle->LoadText("FixtureAdventure", AssetKind::Scene);
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(nlohmann::json::parse(*scene),
+            nlohmann::json::parse(R"({ "objects": [ { "name": "FixtureGameRoot" },
+                                                    { "id": "law", "name": "LawLabel", "active": false } ] })"));
+  // The base itself is packed as written.
+  const auto game = Open(fixture.BundleFile("gamescene"), &error);
+  ASSERT_NE(game, nullptr) << error;
+  EXPECT_EQ(game->LoadText("FixtureGame", AssetKind::Scene),
+            ReadText(fixture.source() / "scenes" / "gamescene" / "FixtureGame.json"));
+  const auto problems = ContentCheck::Run(fixture.out());
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+
+  // A failing edit fails the build, naming the bundle, the file and the edit (objects are
+  // found by id, never by name).
+  WriteText(adventure, R"({ "extends": "gamescene/FixtureGame.json",
+                            "edits": [ { "remove": "FixtureGameRoot" } ] })");
+  TempDir scratch;
+  const auto [status, text] = Tool("build " + fixture.source().string() + " " +
+                                       fixture.stage().string() + " " + fixture.out().string(),
+                                   scratch);
+  EXPECT_EQ(status, 2) << text;
+  for (const char* part : {"gamesceneadventure", "FixtureAdventure.json", "edits[0]",
+                           "no object has the id \"FixtureGameRoot\""}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
   }
 }
 
