@@ -71,6 +71,8 @@ class MMarbleAdventureController final : public MMMablesController {
   std::int32_t GameLaw() const override { return _flagWinForAdventure; }
   int LawTarget() const override;
   int LawProgress() const override;
+  /// An adventure win always earns three stars.
+  int GameStars() const override { return Won() ? 3 : 0; }
 
   /// Play time counted for the time law, in game-clock nanoseconds (whole units, so a game
   /// can end exactly at the limit).

@@ -13,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "game/adventure/MMLawRules.h"
+#include "game/adventure/MMarbleAdventureController.h"
 #include "game/gameplay/MMBarrierCotroller.h"
 #include "game/gameplay/MMBtnItem.h"
 #include "game/gameplay/MMMablesController.h"
@@ -80,8 +82,16 @@ void MMAutoPlayer::Update() {
     if (const auto tap = _menu.NextTap(engine(), controller)) _PressAt(*tap);
     _wait = 0;
     _swapsInRow = 0;
+    _barrierTracks.clear();
     return;
   }
+  // A panel over the game (how to play) first: it holds time still until its button is pressed.
+  if (const auto tap = _menu.NextTap(engine(), controller)) {
+    _PressAt(*tap);
+    _wait = kFramesBetweenShots;
+    return;
+  }
+  _FollowBarriers(*controller);
   MMShooterController* shooter = controller->Shooter;
   if (shooter == nullptr || !shooter->isStart ||
       shooter->State != SHOOTER_STATE::READY || !shooter->isCanShot ||
@@ -188,9 +198,52 @@ bool MMAutoPlayer::_Snapshot(const MMMablesController& controller,
     board.tunnelMouths.push_back({Flat(gate->_position), gate->_radius});
   }
   for (const MMBarrierCotroller* barrier : controller._barrier) {
-    board.barriers.push_back({Flat(barrier->transform().position()), barrier->_radius});
+    Choice::Circle circle{Flat(barrier->transform().position()), barrier->_radius};
+    for (const BarrierTrack& track : _barrierTracks) {
+      if (track.id == barrier->instanceId()) circle.velocity = track.velocity;
+    }
+    if (barrier->_isColliderOfBoss) board.bossBarrier = static_cast<int>(board.barriers.size());
+    board.barriers.push_back(circle);
+  }
+
+  // An adventure level plays for its law.
+  if (const MMarbleAdventureController* adventure =
+          MMarbleAdventureController::CurrentAdventureInstance();
+      adventure == &controller) {
+    const std::int32_t law = adventure->_flagWinForAdventure;
+    if (MMLawRules::IsOneColourLaw(law)) {
+      board.goal = Choice::Goal::ClearColour;
+      board.lawColors = {MMLawRules::OneColour(law)};
+    } else if (MMLawRules::IsTwoColourLaw(law)) {
+      board.goal = Choice::Goal::ExplodeColours;
+      const auto pair = MMLawRules::TwoColours(law);
+      board.lawColors = {pair[0], pair[1]};
+    } else if (law == static_cast<std::int32_t>(MMConfig::GAMELAW::SCORE_BOSS_LAW)) {
+      board.goal = Choice::Goal::Boss;
+    }
   }
   return !board.tracks.empty();
+}
+
+void MMAutoPlayer::_FollowBarriers(const MMMablesController& controller) {
+  const double now = engine().clock().time();
+  std::vector<BarrierTrack> tracks;
+  tracks.reserve(controller._barrier.size());
+  for (const MMBarrierCotroller* barrier : controller._barrier) {
+    BarrierTrack track{barrier->instanceId(), Flat(barrier->transform().position()), now, {}};
+    const auto old = std::find_if(_barrierTracks.begin(), _barrierTracks.end(),
+                                  [&](const BarrierTrack& t) { return t.id == track.id; });
+    if (old != _barrierTracks.end()) {
+      const double elapsed = now - old->time;
+      if (elapsed < kBarrierSampleSeconds) {
+        track = *old;
+      } else {
+        track.velocity = (track.place - old->place) / static_cast<float>(elapsed);
+      }
+    }
+    tracks.push_back(track);
+  }
+  _barrierTracks = std::move(tracks);
 }
 
 bool MMAutoPlayer::_OnScreen(engine::Vec2 screen) const {

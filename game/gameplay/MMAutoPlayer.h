@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -17,18 +19,21 @@ namespace ZOLT::MARBLE {
 class MMMablesController;
 class MMShooterController;
 
-/// The built-in player of a classic game (the program's `--autoplay`), on an object kept
-/// across scene loads. It plays through the same input as a person: it pushes a touch down
-/// one frame and up the next, in screen pixels, at the point it picked; a tap on the
-/// shooter's table changes marbles.
+/// The built-in player of a classic or adventure game (the program's `--autoplay`), on an
+/// object kept across scene loads. It plays through the same input as a person: it pushes a
+/// touch down one frame and up the next, in screen pixels, at the point it picked; a tap on
+/// the shooter's table changes marbles.
 ///
 /// Outside play it goes through the menus (MMAutoPlayerMenu): from the menu it starts the
-/// current level, and on a result screen it goes on to the next level or plays again.
+/// current level, and on a result screen it goes on to the next level or plays again; in a
+/// game it first closes the how-to-play panel of an adventure level with its button.
 /// It decides shots only while a game runs and its shooter is ready to fire (started, READY,
 /// firing allowed, a marble loaded) and waits `kFramesBetweenShots` ready frames after
 /// each tap. The choice itself is MMAutoPlayerChoice's, on a snapshot of the board.
 /// When the item buttons let it start Boom or Destroy, it presses the button the choice picks
-/// (a touch on the button's screen rectangle) before deciding on a shot.
+/// (a touch on the button's screen rectangle) before deciding on a shot. In an adventure game
+/// it plays for the level's law (MMAutoPlayerChoice::Goal); it follows the barriers from frame
+/// to frame to know how fast they move, since the boss walks about carrying one.
 /// Deterministic: it draws no random numbers.
 class MMAutoPlayer final : public engine::Component {
  public:
@@ -62,6 +67,19 @@ class MMAutoPlayer final : public engine::Component {
   /// Presses an item button when the choice wants one; true when it did.
   bool _TryItem(const MMAutoPlayerChoice::Board& board);
   void _PressAt(engine::Vec2 screen);
+  /// Keeps each barrier's place for `kBarrierSampleSeconds` of game time and works out its
+  /// velocity from the last two places.
+  void _FollowBarriers(const MMMablesController& controller);
+
+  /// Game seconds between two places of a barrier taken for its velocity.
+  static constexpr double kBarrierSampleSeconds = 0.1;
+
+  struct BarrierTrack {
+    std::uint64_t id = 0;
+    engine::Vec2 place{0.0f};
+    double time = 0.0;
+    engine::Vec2 velocity{0.0f};
+  };
 
   MMAutoPlayerMenu _menu;
   bool _releasing = false;
@@ -70,6 +88,7 @@ class MMAutoPlayer final : public engine::Component {
   int _swapsInRow = 0;
   int _taps = 0;
   int _itemPresses = 0;
+  std::vector<BarrierTrack> _barrierTracks;
 };
 
 }  // namespace ZOLT::MARBLE

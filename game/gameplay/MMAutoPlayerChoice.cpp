@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 namespace ZOLT::MARBLE {
@@ -71,9 +72,35 @@ struct Option {
   engine::Vec2 aim{0.0f};
   int groups = 0;
   int exploded = 0;
+  int lawExploded = 0;
   float percent = 0.0f;
   bool sameColor = false;
 };
+
+bool HasColourGoal(const Choice::Board& board) {
+  return (board.goal == Choice::Goal::ClearColour || board.goal == Choice::Goal::ExplodeColours) &&
+         !board.lawColors.empty();
+}
+
+/// The exploded records that count for the goal's colours. Clearing a colour is counted on
+/// the tracks, so the fired record itself is left out there; exploding a pair counts every
+/// marble of the pair that goes.
+int LawCount(const Choice::Board& board, const MARCollection::Groups& groups,
+             const MARMarble& fired) {
+  if (!HasColourGoal(board)) return 0;
+  const bool onTracksOnly = board.goal == Choice::Goal::ClearColour;
+  int n = 0;
+  for (const auto& group : groups) {
+    for (const MARMarble& m : group) {
+      if (onTracksOnly && m == fired) continue;
+      if (std::find(board.lawColors.begin(), board.lawColors.end(), m.ColorIndex()) !=
+          board.lawColors.end()) {
+        ++n;
+      }
+    }
+  }
+  return n;
+}
 
 std::vector<Option> Reachable(const Choice::Board& board, const MARMarble& record) {
   std::vector<Option> options;
@@ -124,19 +151,24 @@ std::vector<Option> Reachable(const Choice::Board& board, const MARMarble& recor
         for (const Choice::Hit& h : hits) {
           int groups = 0;
           int exploded = 0;
+          int law = 0;
           if (h.position >= 0 && marbleOf(h.track, h.position).hittable) {
-            for (const auto& group :
-                 Choice::PredictGroups(board, h.track, h.position, record, h.contact, seconds)) {
+            const MARCollection::Groups predicted =
+                Choice::PredictGroups(board, h.track, h.position, record, h.contact, seconds);
+            for (const auto& group : predicted) {
               ++groups;
               exploded += static_cast<int>(group.size());
             }
+            law = LawCount(board, predicted, record);
           }
           o.sameColor =
               o.sameColor && h.position >= 0 && colorOf(h.track, h.position) == record.ColorIndex();
-          // The worse of the marbles the hit test may well take.
-          if (!anyOutcome || groups < o.groups || (groups == o.groups && exploded < o.exploded)) {
+          // The worse of the marbles the hit test may well take (the goal's colours first).
+          if (!anyOutcome ||
+              std::tie(law, groups, exploded) < std::tie(o.lawExploded, o.groups, o.exploded)) {
             o.groups = groups;
             o.exploded = exploded;
+            o.lawExploded = law;
             anyOutcome = true;
           }
         }
@@ -147,18 +179,35 @@ std::vector<Option> Reachable(const Choice::Board& board, const MARMarble& recor
   return options;
 }
 
-/// The option with the most groups, then records, then a marble of the shot's own colour
-/// (whose side of insertion cannot matter), then nearest the hole; the first on full ties.
+/// More groups, then records, then a marble of the shot's own colour (whose side of
+/// insertion cannot matter), then nearer the hole.
+bool BetterGroup(const Option& o, const Option& best) {
+  return o.groups > best.groups ||
+         (o.groups == best.groups &&
+          (o.exploded > best.exploded ||
+           (o.exploded == best.exploded &&
+            (o.sameColor > best.sameColor ||
+             (o.sameColor == best.sameColor && o.percent > best.percent)))));
+}
+
+/// The option with a group that BetterGroup ranks first; the first on full ties.
 const Option* BestGroup(const std::vector<Option>& options) {
   const Option* best = nullptr;
   for (const Option& o : options) {
     if (o.groups == 0) continue;
-    if (!best || o.groups > best->groups ||
-        (o.groups == best->groups &&
-         (o.exploded > best->exploded ||
-          (o.exploded == best->exploded &&
-           (o.sameColor > best->sameColor ||
-            (o.sameColor == best->sameColor && o.percent > best->percent)))))) {
+    if (!best || BetterGroup(o, *best)) best = &o;
+  }
+  return best;
+}
+
+/// Of the options that explode records of the goal's colours, the one with the most of them,
+/// then as BestGroup; null when there is none.
+const Option* BestLaw(const std::vector<Option>& options) {
+  const Option* best = nullptr;
+  for (const Option& o : options) {
+    if (o.lawExploded == 0) continue;
+    if (!best || o.lawExploded > best->lawExploded ||
+        (o.lawExploded == best->lawExploded && BetterGroup(o, *best))) {
       best = &o;
     }
   }
@@ -226,6 +275,7 @@ Choice::Decision Shoot(const Option& o) {
   d.aim = o.aim;
   d.groups = o.groups;
   d.exploded = o.exploded;
+  d.lawExploded = o.lawExploded;
   return d;
 }
 
@@ -281,10 +331,12 @@ std::vector<MMAutoPlayerChoice::Hit> MMAutoPlayerChoice::TraceShot(const Board& 
       }
     }
   }
-  for (const Circle& barrier : board.barriers) {
-    if (const auto span = TouchSpan(barrier.centre, barrier.radius + board.radius, board.from, u)) {
+  for (int k = 0; k < static_cast<int>(board.barriers.size()); ++k) {
+    const Circle& barrier = board.barriers[static_cast<std::size_t>(k)];
+    const engine::Vec2 centre = barrier.centre + barrier.velocity * seconds;
+    if (const auto span = TouchSpan(centre, barrier.radius + board.radius, board.from, u)) {
       if (const auto along = FirstOutsideMouths(board, *span, u)) {
-        hits.push_back({-1, -1, *along, board.from + u * *along});
+        hits.push_back({-1, -1, *along, board.from + u * *along, 0.0f, k});
       }
     }
   }
@@ -298,9 +350,10 @@ std::vector<MMAutoPlayerChoice::Hit> MMAutoPlayerChoice::TraceShot(const Board& 
       std::find_if(hits.begin(), hits.end(), [last](const Hit& h) { return h.along >= last; }),
       hits.end());
   // The hit test's order: first track before second, rear before front; pushers after
-  // every marble, the last pusher first.
+  // every marble, the last pusher first; then barriers, the last first.
   const auto rank = [](const Hit& h) {
-    return h.position >= 0 ? std::make_pair(h.track, -h.position) : std::make_pair(2, -h.track);
+    if (h.position >= 0) return std::make_pair(h.track, -h.position);
+    return h.barrier < 0 ? std::make_pair(2, -h.track) : std::make_pair(3, -h.barrier);
   };
   for (std::size_t k = 0; k < hits.size(); ++k) {
     const float end = k + 1 < hits.size() ? hits[k + 1].along : last;
@@ -414,18 +467,79 @@ MMAutoPlayerChoice::Item MMAutoPlayerChoice::ChooseItem(const Board& board, bool
   return Item::None;
 }
 
+std::optional<engine::Vec2> MMAutoPlayerChoice::BossAim(const Board& board) {
+  if (board.goal != Goal::Boss || board.bossBarrier < 0 ||
+      board.bossBarrier >= static_cast<int>(board.barriers.size())) {
+    return std::nullopt;
+  }
+  const Circle& boss = board.barriers[static_cast<std::size_t>(board.bossBarrier)];
+  const float speed = board.shotSpeed > 0.0f ? board.shotSpeed : 1.0f;
+  const float touch = boss.radius + board.radius;
+  // As for a marble: the flight time to where it is now, then to where it will be.
+  float seconds =
+      board.inputDelay + std::max(0.0f, std::sqrt(Dist2(boss.centre, board.from)) - touch) / speed;
+  engine::Vec2 aim = boss.centre + boss.velocity * seconds;
+  seconds = board.inputDelay + std::max(0.0f, std::sqrt(Dist2(aim, board.from)) - touch) / speed;
+  aim = boss.centre + boss.velocity * seconds;
+  const float length = std::sqrt(Dist2(aim, board.from));
+  if (length < 1e-4f) return std::nullopt;
+  if (board.canTap && !board.canTap(aim)) return std::nullopt;
+
+  const std::vector<Hit> hits = TraceShot(board, aim, seconds);
+  const auto atBoss = std::find_if(hits.begin(), hits.end(),
+                                   [&](const Hit& h) { return h.barrier == board.bossBarrier; });
+  if (atBoss == hits.end() || atBoss->chance < 1.0f - kLikelyHit) return std::nullopt;
+
+  // Room to spare: nothing may come near the line ahead of the boss, neither where it is now
+  // nor by the time the shot arrives (marbles move on while it flies).
+  constexpr float kMargin = 1.15f;
+  const engine::Vec2 u = (aim - board.from) / length;
+  const float marbleReach = kTouchRadii * board.radius * kMargin;
+  const auto blocks = [&](engine::Vec2 place, float reach) {
+    const auto along = TouchAlong(place, reach, board.from, u);
+    return along && *along < atBoss->along;
+  };
+  for (const Track& track : board.tracks) {
+    for (const Marble& m : track.marbles) {
+      if (!m.present || m.underBridge) continue;
+      if (blocks(PlaceAt(m, 0.0f), marbleReach) || blocks(PlaceAt(m, seconds), marbleReach)) {
+        return std::nullopt;
+      }
+    }
+    if (track.pusher && !track.pusherUnderBridge &&
+        blocks(*track.pusher, PusherReach(board) * kMargin)) {
+      return std::nullopt;
+    }
+  }
+  return aim;
+}
+
 MMAutoPlayerChoice::Decision MMAutoPlayerChoice::Choose(const Board& board) {
   const std::vector<Option> loaded = Reachable(board, board.loaded);
-  if (const Option* best = BestGroup(loaded)) return Shoot(*best);
-
-  std::vector<Option> next;
   const bool swapPossible = board.canSwap && board.next.has_value();
-  if (swapPossible) {
-    next = Reachable(board, *board.next);
-    if (BestGroup(next)) return Swap();
+  std::optional<std::vector<Option>> nextOptions;  // worked out when first needed
+  const auto next = [&]() -> const std::vector<Option>& {
+    if (!nextOptions) nextOptions = Reachable(board, *board.next);
+    return *nextOptions;
+  };
+
+  // Marbles of the goal's colours first: other colours only open the way to them.
+  if (HasColourGoal(board)) {
+    if (const Option* best = BestLaw(loaded)) return Shoot(*best);
+    if (swapPossible && BestLaw(next())) return Swap();
+  }
+  if (const Option* best = BestGroup(loaded)) return Shoot(*best);
+  if (swapPossible && BestGroup(next())) return Swap();
+  // The boss takes a marble that would otherwise only lengthen a chain.
+  if (const auto boss = BossAim(board)) {
+    Decision d;
+    d.kind = Decision::Kind::Shoot;
+    d.aim = *boss;
+    d.atBoss = true;
+    return d;
   }
   if (const Option* pair = BestPair(loaded)) return Shoot(*pair);
-  if (swapPossible && BestPair(next)) return Swap();
+  if (swapPossible && BestPair(next())) return Swap();
   if (const auto open = OpenSpace(board)) {
     Decision d;
     d.kind = Decision::Kind::Shoot;

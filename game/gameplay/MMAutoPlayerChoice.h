@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "game/data/MARCollection.h"
 #include "game/data/MARMarble.h"
+#include "game/data/MARMarbleColor.h"
 
 namespace ZOLT::MARBLE {
 
@@ -39,6 +40,19 @@ class MMAutoPlayerChoice final {
   struct Circle {
     engine::Vec2 centre{0.0f};
     float radius = 0.0f;
+    engine::Vec2 velocity{0.0f};  // world units per second (a barrier may walk about)
+  };
+
+  /// What the level is won by, as far as the choice plays for it. `Usual` is a classic level
+  /// (and the laws a classic game wins the same way: the time and score laws).
+  enum class Goal {
+    Usual,
+    /// No marble of the law's colour may be left on the tracks.
+    ClearColour,
+    /// Marbles of the law's two colours exploded up to a target.
+    ExplodeColours,
+    /// A score target, with a boss whose barrier takes shots that would only grow a chain.
+    Boss,
   };
 
   struct Track {
@@ -70,25 +84,45 @@ class MMAutoPlayerChoice final {
     std::vector<Circle> tunnelMouths;
     /// Barriers: a shot touching one (radius plus a marble radius) is destroyed.
     std::vector<Circle> barriers;
+
+    Goal goal = Goal::Usual;
+    /// The colours the goal counts: one for ClearColour, the pair for ExplodeColours.
+    std::vector<MARMarbleColor> lawColors;
+    /// Which of `barriers` is the boss's (-1: none); under the Boss goal a shot at it is worth
+    /// more than one that only adds a marble to a chain.
+    int bossBarrier = -1;
   };
 
   struct Decision {
     enum class Kind { Wait, Shoot, Swap };
     Kind kind = Kind::Wait;
-    /// The aimed record (track, collection position), or -1 for a shot at open space.
+    /// The aimed record (track, collection position), or -1 for a shot at open space or at
+    /// the boss.
     int track = -1;
     int position = -1;
     engine::Vec2 aim{0.0f};  // world point to tap for a shot
     int groups = 0;          // predicted explosion groups of the shot
     int exploded = 0;        // predicted records exploded in all
+    /// Of those, the records that count for the goal's colours (a ClearColour shot leaves
+    /// out the fired marble itself: it was never on the tracks).
+    int lawExploded = 0;
+    bool atBoss = false;  // a shot at the boss's barrier
   };
 
-  /// In order: the shot of the loaded marble with the most groups (then the most records,
-  /// then nearest the hole); a swap when only the next marble makes a group; the loaded
-  /// marble beside one of its colour nearest the hole (to build a pair); a swap when only
-  /// the next marble has such a place; a shot into open space (it leaves the screen); the
+  /// In order: under a colour goal, the shot of the loaded marble that explodes the most
+  /// records of the goal's colours (then by the usual order below), else a swap when only the
+  /// next marble has such a shot; the shot of the loaded marble with the most groups (then the
+  /// most records, then nearest the hole); a swap when only the next marble makes a group;
+  /// under the Boss goal, a shot at the boss's barrier when nothing lies on the way; the
+  /// loaded marble beside one of its colour nearest the hole (to build a pair); a swap when
+  /// only the next marble has such a place; a shot into open space (it leaves the screen); the
   /// reachable marble farthest from the hole; else wait.
   static Decision Choose(const Board& board);
+
+  /// Under the Boss goal, where to aim to hit the boss's barrier (its place when the shot
+  /// arrives) when the straight line meets nothing else first, with some room to spare for
+  /// marbles moving along their tracks.
+  static std::optional<engine::Vec2> BossAim(const Board& board);
 
   /// Which item the player should load now, given which of the two it may start.
   enum class Item { None, Boom, Destroy };
@@ -118,15 +152,17 @@ class MMAutoPlayerChoice final {
     engine::Vec2 contact{0.0f};  // the shot's centre then
     /// The share of frame timings in which the hit test takes this one.
     float chance = 0.0f;
+    int barrier = -1;  // index in the board's barriers for a barrier, else -1
   };
 
-  /// What a shot at `aim` may join, nearest first; marbles are moved on by `seconds`. The
-  /// hit test runs once a frame and takes, of the marbles the shot then touches, the first in
-  /// its own order (first track before second, rear before front, pushers, then barriers as
-  /// track -1 position -1); so anything touched within one frame's flight after the first
-  /// touch may be the one, by its chance. Marbles and pushers under a bridge are passed by,
-  /// and nothing is touched over a tunnel mouth (a touch starting there counts from where
-  /// the shot leaves the mouth, if it still touches). Empty when it touches nothing.
+  /// What a shot at `aim` may join, nearest first; marbles and barriers are moved on by
+  /// `seconds`. The hit test runs once a frame and takes, of what the shot then touches, the
+  /// first in its own order (first track before second, rear before front, then pushers, then
+  /// barriers as track -1 position -1, the last barrier first); so anything touched within one
+  /// frame's flight after the first touch may be the one, by its chance. Marbles and pushers
+  /// under a bridge are passed by, and nothing is touched over a tunnel mouth (a touch
+  /// starting there counts from where the shot leaves the mouth, if it still touches). Empty
+  /// when it touches nothing.
   static std::vector<Hit> TraceShot(const Board& board, engine::Vec2 aim, float seconds);
 
   /// Hits less likely than this are left out of a prediction.

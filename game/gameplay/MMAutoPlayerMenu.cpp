@@ -49,16 +49,37 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::_Tap(std::optional<engine::Vec2> a
   return at;
 }
 
+std::optional<engine::Vec2> MMAutoPlayerMenu::_PanelTap(engine::Engine& engine) {
+  if (--_panelPoll > 0) return std::nullopt;
+  _panelPoll = kPanelPollFrames;
+  const std::optional<engine::Vec2> begin = TapPoint(engine, "BtnBegin");
+  if (!begin) {
+    _panelFrames = 0;
+    return std::nullopt;
+  }
+  _panelFrames += kPanelPollFrames;
+  if (_panelFrames < kSettleFrames) return std::nullopt;
+  // Should the panel still be up after this tap, it waits its settle frames again.
+  _panelFrames = 0;
+  return begin;
+}
+
 std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
                                                       const MMMablesController* controller) {
   const std::string& scene = engine.scenes().activeSceneName();
-  if (scene != _scene || controller != _game) {
+  const bool ended = controller != nullptr && controller->IsEndGame;
+  if (scene != _scene || controller != _game || ended != _ended) {
     _scene = scene;
     _game = controller;
+    _ended = ended;
     _wait = kSettleFrames;
+    _panelPoll = 0;
+    _panelFrames = 0;
     _giftTaken = false;
     _giftFrames = 0;
   }
+  // In play only the how-to-play panel, whichever way the run started.
+  if (controller != nullptr && !ended) return _PanelTap(engine);
   if (_wait > 0) {
     --_wait;
     return std::nullopt;
@@ -68,10 +89,9 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
     if (scene != "MenuScene") return std::nullopt;
     return _Tap(TapPoint(engine, "BtnPlayNow"));
   }
-  if (!controller->IsEndGame) return std::nullopt;
   // A run started on one level (--level) plays that level alone, so its result is the
   // report's; from launch the player goes on from level to level.
-  if (DevStart::SceneAfterResource() == DevStart::NextScene::ClassicGame) return std::nullopt;
+  if (DevStart::SceneAfterResource() == DevStart::NextScene::Game) return std::nullopt;
 
   const std::string result = controller->ResultText();
   if (result == "win") {

@@ -18,7 +18,9 @@ class MMMablesController;
 /// the play-now button; on a result screen it takes the gift box once when offered, then
 /// presses "next level" after a win, "restart" (else "menu") after a loss; not in a run
 /// started on one level (--level), which ends on that level's result. A gift screen that
-/// hides "next level" for long is closed with its close button.
+/// hides "next level" for long is closed with its close button. In a game that has not
+/// ended it presses the how-to-play panel's "BtnBegin" once the panel has been up for the
+/// settle frames (in every run, --level too); nothing else.
 ///
 /// It answers where to tap: the screen centre of a shown, interactable button that the UI
 /// raycast reaches there (so nothing covers it), after the screen has settled.
@@ -28,6 +30,8 @@ class MMAutoPlayerMenu final {
   static constexpr int kSettleFrames = 45;
   /// Frames "next level" may stay hidden after the gift box before its screen is closed.
   static constexpr int kGiftPatienceFrames = 180;
+  /// In play, frames between two looks for the how-to-play panel's button.
+  static constexpr int kPanelPollFrames = 5;
 
   /// The tap to make this frame, if any. `controller` is the game scene's, or null.
   std::optional<engine::Vec2> NextTap(engine::Engine& engine, const MMMablesController* controller);
@@ -39,10 +43,15 @@ class MMAutoPlayerMenu final {
 
  private:
   std::optional<engine::Vec2> _Tap(std::optional<engine::Vec2> at);
+  /// In play: the how-to-play panel's button, once it has been up for the settle frames.
+  std::optional<engine::Vec2> _PanelTap(engine::Engine& engine);
 
   std::string _scene;
   const void* _game = nullptr;
+  bool _ended = false;
   int _wait = 0;
+  int _panelPoll = 0;
+  int _panelFrames = 0;
   bool _giftTaken = false;
   int _giftFrames = 0;
 };

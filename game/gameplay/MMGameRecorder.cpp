@@ -4,6 +4,7 @@
 #include "engine/core/Report.h"
 #include "game/adventure/MMLawRules.h"
 #include "game/data/MMDataManager.h"
+#include "game/data/MMReadDataJson.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMRankingLevel.h"
 
@@ -34,7 +35,12 @@ void MMGameRecorder::WritePlayer(engine::Report& report) {
   player["TimesBoom"] = data.TimesBoom();
   player["TimesDestroy"] = data.TimesDestroy();
   nlohmann::json stars = nlohmann::json::array();
-  for (int level = 0; level < kReportedLevels; ++level) {
+  // The catalogue, not the level manager: this runs while the program quits.
+  const MMReadDataJson* catalogue = MMReadDataJson::Instance();
+  const int count = catalogue != nullptr && catalogue->MainLevelsCount() > 0
+                        ? catalogue->MainLevelsCount()
+                        : kReportedLevels;
+  for (int level = 0; level < count; ++level) {
     stars.push_back(data.getSaveGameLevel(level).Star);
   }
   player["stars"] = std::move(stars);
@@ -50,7 +56,7 @@ void MMGameRecorder::Capture(const MMMablesController& controller) {
   _figures.result = controller.ResultText();
   _figures.score = controller.Score();
   const MMRankingLevel* ranking = controller.RankingLevel.get();
-  _figures.stars = _figures.result == "win" && ranking != nullptr ? ranking->GetStar() : 0;
+  _figures.stars = controller.GameStars();
   _figures.comboShots = ranking != nullptr ? ranking->ComboExplosive() : 0;
   const MMMablesController::GameStats& stats = controller.Stats();
   _figures.shots = stats.shots;

@@ -46,10 +46,11 @@ class MMGameRecorder final : public engine::Component {
   void Capture(const MMMablesController& controller);
   /// Writes the "game" section when a game was seen.
   void WriteTo(engine::Report& report) const;
-  /// Levels whose stars the "player" section lists, from level index 0.
+  /// Levels whose stars the "player" section lists without a level catalogue.
   static constexpr int kReportedLevels = 20;
   /// Writes the "player" section: Gold, Live, LevelMain, HightMapClassic, TimesBoom,
-  /// TimesDestroy and "stars" (best stars of the first levels), as the player data holds them.
+  /// TimesDestroy and "stars" (best stars of every level of the catalogue, from level index
+  /// 0), as the player data holds them.
   static void WritePlayer(engine::Report& report);
 
  private:

@@ -1606,6 +1606,10 @@ void MMMablesController::ShowLoseResult() {
   if (PopupResult != nullptr) PopupResult->LoseGame(CurrentLevelIndex);
 }
 
+int MMMablesController::GameStars() const {
+  return Won() && RankingLevel != nullptr ? RankingLevel->GetStar() : 0;
+}
+
 const char* MMMablesController::ResultText() const {
   if (!IsEndGame) return "running";
   return _won ? "win" : "lose";

@@ -211,6 +211,8 @@ class MMMablesController : public engine::Component {
   virtual std::int32_t GameLaw() const { return 0; }
   virtual int LawTarget() const { return 0; }
   virtual int LawProgress() const { return 0; }
+  /// The stars a win of this game earns (the ranking's; 0 before a win).
+  virtual int GameStars() const;
 
   /// Whether a marble reaching the hole still loses the game (a marble calls it on arrival).
   virtual bool HoleEndsGame() const { return true; }

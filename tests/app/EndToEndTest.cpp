@@ -1,5 +1,6 @@
-// End-to-end runs of the program on the real game content: start-up straight into the
-// classic game, played by the built-in player or by nobody. Slow next to the other app
+// End-to-end runs of the program on the real game content: start-up straight into a game
+// (classic or adventure), or from launch through the menus, played by the built-in player or
+// by nobody. Slow next to the other app
 // tests; run them on their own with --gtest_filter='EndToEnd*' (ctest -R EndToEnd).
 
 #include <fcntl.h>
@@ -27,7 +28,8 @@ namespace fs = std::filesystem;
 constexpr int kFrames = 20000;
 
 struct GameRun {
-  int level = 0;
+  int level = 0;  // negative: from launch, through the menu and the result screens
+  int frames = kFrames;
   bool autoplay = false;
   std::uint64_t seed = 1;
   int exitCode = -1;
@@ -51,12 +53,15 @@ void Play(GameRun& run) {
   const fs::path dir = pattern;
   const std::string report = (dir / "r.json").string();
   std::vector<std::string> args = {ROLLAMARBLE_PATH, "--headless",
-                                   "--level",        std::to_string(run.level),
                                    "--seed",         std::to_string(run.seed),
-                                   "--frames",       std::to_string(kFrames),
+                                   "--frames",       std::to_string(run.frames),
                                    "--data-dir",     (dir / "data").string(),
                                    "--content-dir",  GAME_CONTENT_DIR,
                                    "--report",       report};
+  if (run.level >= 0) {
+    args.push_back("--level");
+    args.push_back(std::to_string(run.level));
+  }
   if (run.autoplay) args.push_back("--autoplay");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -137,6 +142,51 @@ TEST(EndToEndTest, BuiltInPlayerWinsAtLeastEightOfTheFirstTenLevels) {
     results << "level " << run.level << ": " << run.result() << "\n";
   }
   EXPECT_GE(wins, 8) << results.str();
+}
+
+TEST(EndToEndTest, BuiltInPlayerWinsTheAdventureLevelsByTheirLaws) {
+  struct Expect {
+    int level;
+    const char* law;
+  };
+  const Expect expected[] = {{9, "RED_LAW"},     {19, "TIME_LAW"},          {29, "BLUE_GREEN_LAW"},
+                             {39, "SCORE_LAW"},  {49, "YELLOW_ORANGE_LAW"}, {59, "SCORE_BOSS_LAW"}};
+  std::vector<GameRun> runs(std::size(expected));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    runs[i].level = expected[i].level;
+    runs[i].autoplay = true;
+    runs[i].frames = 30000;
+  }
+  PlayAll(runs);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const GameRun& run = runs[i];
+    SCOPED_TRACE("level " + std::to_string(run.level));
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.report.contains("game")) << run.report.dump(2);
+    const nlohmann::json& game = run.report["game"];
+    EXPECT_EQ(run.report["scene"], "SceneAdventure");
+    EXPECT_EQ(game["level"], run.level);
+    EXPECT_EQ(game["law"], expected[i].law);
+    EXPECT_EQ(game["result"], "win") << game.dump(2);
+    EXPECT_EQ(game["stars"], 3);
+    if (run.level == 29) {
+      EXPECT_EQ(game["law_target"], 21);
+    }
+  }
+}
+
+TEST(EndToEndTest, FromLaunchTheBuiltInPlayerPassesTheAdventureLevelsByTheMap) {
+  GameRun run;
+  run.level = -1;
+  run.autoplay = true;
+  run.frames = 90000;
+  Play(run);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_TRUE(run.report.contains("player")) << run.report.dump(2);
+  const nlohmann::json& player = run.report["player"];
+  EXPECT_GE(player["HightMapClassic"].get<int>(), 20) << run.report.dump(2);
+  EXPECT_EQ(player["stars"][9], 3) << player.dump();
+  EXPECT_EQ(player["stars"][19], 3) << player.dump();
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "game/content/MMDownLoadSceneManager.h"
 #include "game/content/MMLoadScene.h"
 #include "game/content/StartupError.h"
+#include "game/adventure/MMHowPlayAdventure.h"
+#include "game/adventure/MMResultAdventure.h"
+#include "game/adventure/MMarbleAdventureController.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMLevelManager.h"
 #include "game/effects/MMPoolParticleManager.h"
@@ -135,15 +138,29 @@ TEST_F(StartupGameContentTest, LaunchReachesTheMenuAndPlayNowOpensTheFirstLevel)
   EXPECT_NE(MMSound::getInstance(), nullptr);
   EXPECT_NE(MMPoolParticleManager::SharedInstance, nullptr);
 
-  // The other two game scenes show their tracks.
-  for (const char* scene : {"SceneAdventure", "TutorialScene"}) {
-    SCOPED_TRACE(scene);
-    ASSERT_TRUE(engine_.scenes().LoadSceneNow(scene, &error)) << error;
-    frames_.Step();
-    auto* preview = engine_.FindObjectOfType<MMTrackPreview>();
-    ASSERT_NE(preview, nullptr);
-    EXPECT_GE(preview->trackCount(), 1);
-  }
+  // The adventure scene is the classic one with the law's display and the how-to-play panel,
+  // which holds time until Begin.
+  MMDataManager::Instance().LevelMain(9);
+  ASSERT_TRUE(engine_.scenes().LoadSceneNow("SceneAdventure", &error)) << error;
+  frames_.Step();
+  auto* adventure = MMarbleAdventureController::CurrentAdventureInstance();
+  ASSERT_NE(adventure, nullptr);
+  EXPECT_EQ(adventure->CurrentLevelIndex, 9);
+  EXPECT_NE(adventure->_txtnumberLaw, nullptr);
+  EXPECT_NE(adventure->_rollIma, nullptr);
+  ASSERT_NE(adventure->PopupResult, nullptr);
+  EXPECT_NE(adventure->PopupResult->_resultAdventureWin, nullptr);
+  EXPECT_FALSE(adventure->_Marbles.empty());
+  EXPECT_NE(engine_.FindObjectOfType<MMHowPlayAdventure>(), nullptr);
+  EXPECT_EQ(engine_.clock().timeScale(), 0.0f);
+  engine_.clock().SetTimeScale(1.0f);
+
+  // The tutorial scene shows its tracks.
+  ASSERT_TRUE(engine_.scenes().LoadSceneNow("TutorialScene", &error)) << error;
+  frames_.Step();
+  auto* preview = engine_.FindObjectOfType<MMTrackPreview>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_GE(preview->trackCount(), 1);
   EXPECT_NE(engine_.FindWithTag("TutorialScene"), nullptr);
 }
 

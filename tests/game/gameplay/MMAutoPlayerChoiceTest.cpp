@@ -298,5 +298,141 @@ TEST(MMAutoPlayerChoiceTest, LeadsAMovingMarbleByTheFlightTime) {
   }
 }
 
+TEST(MMAutoPlayerChoiceTest, PlaysForTheColoursOfTheLaw) {
+  using Goal = Choice::Goal;
+  // Loaded blue: at positions 2-3 three blues go and then three reds close up behind them
+  // (6 records); at positions 8-10 four blues go and then three greens (7 records).
+  const std::vector<C> twoShots = {C::Yellow, C::Red,   C::Blue,  C::Blue, C::Red,
+                                   C::Red,    C::Yellow, C::Green, C::Blue, C::Blue,
+                                   C::Blue,   C::Green, C::Green, C::Yellow};
+  // Loaded green makes a group at 1-2; only the next marble, red, has the reds at 5-6.
+  const std::vector<C> swapFor = {C::Yellow, C::Green, C::Green, C::Yellow,
+                                  C::Blue,   C::Red,   C::Red,   C::Blue};
+  struct Case {
+    const char* name;
+    std::vector<C> chain;
+    C loaded;
+    std::optional<C> next;
+    Goal goal;
+    std::vector<C> lawColors;
+    Kind kind;
+    int firstPosition, lastPosition;  // the aimed record lies in this range
+    int exploded;
+    int lawExploded;
+  };
+  const Case cases[] = {
+      {"no law: the bigger explosion", twoShots, C::Blue, std::nullopt, Goal::Usual, {},
+       Kind::Shoot, 8, 10, 7, 0},
+      {"law colour behind a smaller explosion", twoShots, C::Blue, std::nullopt, Goal::ClearColour,
+       {C::Red}, Kind::Shoot, 2, 3, 6, 3},
+      {"a pair with one colour in the smaller explosion", twoShots, C::Blue, std::nullopt,
+       Goal::ExplodeColours, {C::Yellow, C::Red}, Kind::Shoot, 2, 3, 6, 3},
+      {"the pair's colours in both: more of them wins over fewer", twoShots, C::Blue,
+       std::nullopt, Goal::ExplodeColours, {C::Red, C::Blue}, Kind::Shoot, 2, 3, 6, 6},
+      {"the pair's colours in both: the bigger one has more", twoShots, C::Blue, std::nullopt,
+       Goal::ExplodeColours, {C::Green, C::Blue}, Kind::Shoot, 8, 10, 7, 7},
+      // The fired blue was never on the tracks: clearing blue counts the three there.
+      {"clearing the loaded colour", twoShots, C::Blue, std::nullopt, Goal::ClearColour,
+       {C::Blue}, Kind::Shoot, 8, 10, 7, 3},
+      {"no shot reaches the law colour: the usual choice", twoShots, C::Blue, std::nullopt,
+       Goal::ClearColour, {C::Violet}, Kind::Shoot, 8, 10, 7, 0},
+      {"no law: the loaded marble's group", swapFor, C::Green, C::Red, Goal::Usual, {},
+       Kind::Shoot, 1, 2, 3, 0},
+      {"only the next marble reaches the law colour: swap", swapFor, C::Green, C::Red,
+       Goal::ClearColour, {C::Red}, Kind::Swap, -1, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Choice::Board board = Board({Chain(c.chain)}, c.loaded, c.next, c.next.has_value());
+    board.goal = c.goal;
+    board.lawColors = c.lawColors;
+    const Choice::Decision d = Choice::Choose(board);
+    ASSERT_EQ(d.kind, c.kind);
+    EXPECT_GE(d.position, c.firstPosition);
+    EXPECT_LE(d.position, c.lastPosition);
+    EXPECT_EQ(d.exploded, c.exploded);
+    EXPECT_EQ(d.lawExploded, c.lawExploded);
+  }
+}
+
+TEST(MMAutoPlayerChoiceTest, UnderTheBossLawTheBossTakesWhatWouldOnlyLengthenAChain) {
+  using Goal = Choice::Goal;
+  // Loaded blue pairs with the blue at position 1 (x = 3); loaded yellow makes a group.
+  const std::vector<C> chain = {C::Green, C::Blue, C::Yellow, C::Yellow, C::Green};
+  constexpr float kBossRadius = 0.51f;
+  struct Case {
+    const char* name;
+    Goal goal;
+    C loaded;
+    engine::Vec2 boss;
+    std::optional<engine::Vec2> blockingMarble;  // on a second track
+    std::optional<engine::Vec2> blockingPusher;  // of a second, empty track
+    bool atBoss;
+    int position;  // the aimed record when not at the boss
+    engine::Vec2 blockerVelocity{0.0f};
+  };
+  const Case cases[] = {
+      {"a clear line to the boss beats a pair", Goal::Boss, C::Blue, {-3, 6}, {}, {}, true, -1},
+      {"marbles beyond the boss do not count", Goal::Boss, C::Blue, {1, 6}, {}, {}, true, -1},
+      {"a marble on the way: the pair", Goal::Boss, C::Blue, {-3, 6}, engine::Vec2{-1.5f, 3},
+       {}, false, 1},
+      // Where the shot reaches the boss the marble has gone, but the shot meets it before.
+      {"a marble on the way now, moving off it", Goal::Boss, C::Blue, {-6, 12},
+       engine::Vec2{-1.5f, 3}, {}, false, 1, {-4.0f, 0.0f}},
+      {"a pusher on the way: the pair", Goal::Boss, C::Blue, {-3, 6}, {}, engine::Vec2{-1.5f, 3},
+       false, 1},
+      {"a group still comes first", Goal::Boss, C::Yellow, {-3, 6}, {}, {}, false, 2},
+      {"no boss law: the pair", Goal::Usual, C::Blue, {-3, 6}, {}, {}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Choice::Track> tracks = {Chain(chain)};
+    if (c.blockingMarble) {
+      tracks.push_back(Chain({C::Red}, c.blockingMarble->y, c.blockingMarble->x));
+      tracks.back().pusher.reset();
+      tracks.back().marbles[0].velocity = c.blockerVelocity;
+    }
+    if (c.blockingPusher) tracks.push_back(Chain({}, c.blockingPusher->y, c.blockingPusher->x));
+    Choice::Board board = Board(std::move(tracks), c.loaded);
+    board.goal = c.goal;
+    board.barriers.push_back({{-6, 1}, kBossRadius});  // a barrier of the map, off the lines
+    board.barriers.push_back({c.boss, kBossRadius});
+    board.bossBarrier = 1;
+    const Choice::Decision d = Choice::Choose(board);
+    ASSERT_EQ(d.kind, Kind::Shoot);
+    EXPECT_EQ(d.atBoss, c.atBoss);
+    if (c.atBoss) {
+      EXPECT_LT(DistanceToRay(c.boss, board.from, d.aim), 0.05f);
+      // What the trace meets first is the boss's barrier.
+      const auto hits = Choice::TraceShot(board, d.aim, 0.0f);
+      ASSERT_FALSE(hits.empty());
+      EXPECT_EQ(hits.front().barrier, 1);
+    } else {
+      EXPECT_EQ(d.track, 0);
+      EXPECT_EQ(d.position, c.position);
+    }
+  }
+}
+
+TEST(MMAutoPlayerChoiceTest, AimsWhereTheWalkingBossWillBe) {
+  Choice::Track track = Chain({C::Green, C::Blue}, 12.0f);
+  Choice::Board board = Board({track}, C::Blue);
+  board.goal = Choice::Goal::Boss;
+  board.barriers.push_back({{-3, 6}, 0.51f, {2.5f, 0.0f}});
+  board.bossBarrier = 0;
+  const Choice::Decision d = Choice::Choose(board);
+  ASSERT_TRUE(d.atBoss);
+  // It walks toward +x while the shot flies, so the shot goes ahead of where it is now...
+  EXPECT_GT(d.aim.x, -3.0f + 0.2f);
+  // ...to where it has walked by the time the shot reaches it.
+  const float reach = 0.51f + kRadius;
+  const float seconds =
+      board.inputDelay + (std::hypot(d.aim.x, d.aim.y) - reach) / board.shotSpeed;
+  const auto hits = Choice::TraceShot(board, d.aim, seconds);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().barrier, 0);
+  EXPECT_LT(DistanceToRay({-3.0f + 2.5f * seconds, 6.0f}, board.from, d.aim), 0.05f);
+}
+
 }  // namespace
 }  // namespace ZOLT::MARBLE
