@@ -25,9 +25,9 @@ const char* UsageText() {
          "  --input FILE          scripted touches and keys by frame\n"
          "  --report FILE         write a JSON summary at exit\n"
          "  --screenshot FILE@N   save frame N as a PNG (repeatable)\n"
-         "  --level N             after start-up open the classic game at level N (0-based;\n"
-         "                        development)\n"
-         "  --autoplay            the built-in player plays the classic game\n"
+         "  --level N             after start-up open level N (0-based), classic or adventure\n"
+         "                        as the level's rule names (development)\n"
+         "  --autoplay            the built-in player plays, from the menu on or the level\n"
          "  --verbose             debug log lines\n"
          "  --help                this text\n";
 }

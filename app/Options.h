@@ -22,9 +22,10 @@ struct Options {
   std::string inputFile;
   std::string reportFile;
   std::vector<Screenshot> screenshots;
-  /// Opens the classic game at this 0-based level right after start-up (development).
+  /// Opens the game at this 0-based level right after start-up, classic or adventure as the
+  /// level's rule names (development).
   std::optional<int> level;
-  /// The built-in player plays the classic game.
+  /// The built-in player plays (menus, result screens and games).
   bool autoplay = false;
   bool verbose = false;
   bool help = false;

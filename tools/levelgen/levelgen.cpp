@@ -845,7 +845,7 @@ int main(int argc, char** argv) {
   const std::vector<Adventure> adventures = {
       {9, RED_LAW, 0, 0, 0},         {19, TIME_LAW, 0, 150, 0},
       {29, BLUE_GREEN_LAW, 2, 0, 0}, {39, SCORE_LAW, 0, 0, 0},
-      {49, YELLOW_ORANGE_LAW, 3, 0, 0}, {59, SCORE_BOSS_LAW, 0, 0, 1200}};
+      {49, YELLOW_ORANGE_LAW, 3, 0, 0}, {59, SCORE_BOSS_LAW, 0, 0, 1000}};
   const int levelCount = static_cast<int>(order.size()) * 4;
 
   nlohmann::ordered_json levels = nlohmann::ordered_json::object();
