@@ -3,6 +3,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/adventure/MMBGAdventureController.h"
 #include "game/adventure/MMBossControll.h"
+#include "game/adventure/MMBonusLevel.h"
+#include "game/adventure/MMFlowerDrop.h"
+#include "game/adventure/MMSpinTopCollider.h"
+#include "game/adventure/MMThornDrop.h"
 #include "game/adventure/MMGameplayAdventureSceneManager.h"
 #include "game/adventure/MMHowPlayAdventure.h"
 #include "game/adventure/MMMarbleUI.h"
@@ -45,6 +49,15 @@
 #include "game/effects/MMTextChild.h"
 #include "game/menu/MMButtonManager.h"
 #include "game/tutorial/MMPopup_Tutorial.h"
+#include "game/tutorial/MMTutorialMap1.h"
+#include "game/tutorial/MMTutorialTheFirstTime.h"
+#include "game/tutorial/MMBtnItemTutorial.h"
+#include "game/tutorial/MMMablesTutorialController.h"
+#include "game/tutorial/MMPanelBeginTutorial.h"
+#include "game/tutorial/MMPopupGamePauseTutorial.h"
+#include "game/tutorial/MMTutorialResult.h"
+#include "game/tutorial/MMTutorialSceneManager.h"
+#include "game/tutorial/MMUIHubTutorial.h"
 #include "game/effects/MMShaderMarble.h"
 #include "game/gameplay/MMBtnItem.h"
 #include "game/gameplay/MMChangeMarble.h"
@@ -61,7 +74,6 @@
 #include "game/gameplay/MMShooterAnimControl.h"
 #include "game/gameplay/MMShooterController.h"
 #include "game/gameplay/MMShoterControllShader.h"
-#include "game/gameplay/MMTrackPreview.h"
 #include "game/gameplay/MMBarrierCotroller.h"
 #include "game/gameplay/MMGiftRandom.h"
 #include "game/gameplay/MMImaGiftMarble.h"
@@ -118,7 +130,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMMenuSceneManager>("MMMenuSceneManager");
   registry.Register<MMPopupSetting>("MMPopupSetting");
   registry.Register<MMPopup_Quit>("MMPopup_Quit");
-  registry.Register<MMTrackPreview>("MMTrackPreview");
   registry.Register<MMColorTextScore>("MMColorTextScore");
   registry.Register<MMDestroyText>("MMDestroyText");
   registry.Register<MMExplosive>("MMExplosive");
@@ -151,6 +162,15 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMTextChild>("MMTextChild");
   registry.Register<MMButtonManager>("MMButtonManager");
   registry.Register<MMPopup_Tutorial>("MMPopup_Tutorial");
+  registry.Register<MMTutorialMap1>("MMTutorialMap1");
+  registry.Register<MMTutorialTheFirstTime>("MMTutorialTheFirstTime");
+  registry.Register<MMMablesTutorialController>("MMMablesTutorialController");
+  registry.Register<MMBtnItemTutorial>("MMBtnItemTutorial");
+  registry.Register<MMPanelBeginTutorial>("MMPanelBeginTutorial");
+  registry.Register<MMTutorialResult>("MMTutorialResult");
+  registry.Register<MMPopupGamePauseTutorial>("MMPopupGamePauseTutorial");
+  registry.Register<MMUIHubTutorial>("MMUIHubTutorial");
+  registry.Register<MMTutorialSceneManager>("MMTutorialSceneManager");
   registry.Register<MMTimeManager>("MMTimeManager");
   registry.Register<MMTimeToPlay>("MMTimeToPlay");
   registry.Register<MMPanelPlusHeartADS>("MMPanelPlusHeartADS");
@@ -161,6 +181,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMChangeImaBuyItem>("MMChangeImaBuyItem");
   registry.Register<MMBGAdventureController>("MMBGAdventureController");
   registry.Register<MMBossControll>("MMBossControll");
+  registry.Register<MMBonusLevel>("MMBonusLevel");
+  registry.Register<MMFlowerDrop>("MMFlowerDrop");
+  registry.Register<MMSpinTopCollider>("MMSpinTopCollider");
+  registry.Register<MMThornDrop>("MMThornDrop");
   registry.Register<MMarbleAdventureController>("MMarbleAdventureController");
   registry.Register<MMGameplayAdventureSceneManager>("MMGameplayAdventureSceneManager");
   registry.Register<MMHowPlayAdventure>("MMHowPlayAdventure");

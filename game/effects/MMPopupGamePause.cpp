@@ -11,6 +11,7 @@
 #include "game/adventure/MMarbleAdventureController.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/services/MMFireBaseData.h"
+#include "game/tutorial/MMMablesTutorialController.h"
 
 namespace ZOLT::MARBLE {
 
@@ -19,9 +20,12 @@ void MMPopupGamePause::Bind(engine::Fields& f) {
   f("_animPause", _animPause);
   f("_isGamePlay", _isGamePlay);
   f("_controller", _controller);
+  f("_controllerTutorial", _controllerTutorial);
   f("_controllerAdventure", _controllerAdventure);
   f("_btnShow", _btnShow);
   f("_btnClose", _btnClose);
+  f("_btnBackMenuTutorial", _btnBackMenuTutorial);
+  f("_btnRestarTutorial", _btnRestarTutorial);
 }
 
 void MMPopupGamePause::Awake() {
@@ -32,12 +36,17 @@ void MMPopupGamePause::Awake() {
   if (!_controllerAdventure) {
     _controllerAdventure = engine().FindObjectOfType<MMarbleAdventureController>(true);
   }
-  if (!_controller && !_controllerAdventure) {
+  if (!_controllerTutorial) {
+    _controllerTutorial = engine().FindObjectOfType<MMMablesTutorialController>(true);
+  }
+  if (!_controller && !_controllerAdventure && !_controllerTutorial) {
     _controller = engine().FindObjectOfType<MMMablesController>(true);
   }
   if (_btnShow) {
     _btnShow->onClick().AddListener([this] {
-      if (_controllerAdventure) {
+      if (_controllerTutorial) {
+        ShowAtTototial();
+      } else if (_controllerAdventure) {
         ShowAtAventure();
       } else {
         Show();
@@ -45,6 +54,12 @@ void MMPopupGamePause::Awake() {
     });
   }
   if (_btnClose) _btnClose->onClick().AddListener([this] { Close(); });
+  if (_btnBackMenuTutorial) {
+    _btnBackMenuTutorial->onClick().AddListener([this] { _BackMenuTutorial(); });
+  }
+  if (_btnRestarTutorial) {
+    _btnRestarTutorial->onClick().AddListener([this] { _RestarTutorial(); });
+  }
 }
 
 void MMPopupGamePause::Start() {
@@ -57,7 +72,7 @@ void MMPopupGamePause::Show() {
 }
 
 void MMPopupGamePause::ShowAtTototial() {
-  if (_controller && _controller->IsEndGame) return;
+  if (_controllerTutorial && _controllerTutorial->IsEndGame) return;
   _Open(true);
 }
 

@@ -15,6 +15,7 @@ class Button;
 namespace ZOLT::MARBLE {
 
 class MMMablesController;
+class MMMablesTutorialController;
 class MMarbleAdventureController;
 
 /// The pause popup of the game scenes. Opening it marks the game paused (its play time is
@@ -24,8 +25,11 @@ class MMarbleAdventureController;
 ///
 /// Scene fields: "_PanelPause", "_animPause" (its animator; also `Anim`), "_isGamePlay"
 /// (true in the classic game scene), "_controller" (the classic scene's chain controller),
-/// "_controllerAdventure" (the adventure scene's), "_btnShow" and "_btnClose" (buttons wired
-/// to Show, or ShowAtAventure in the adventure scene, and Close).
+/// "_controllerTutorial" (the tutorial scene's), "_controllerAdventure" (the adventure
+/// scene's), "_btnShow" and "_btnClose" (buttons wired to Show, or ShowAtTototial in the
+/// tutorial scene and ShowAtAventure in the adventure scene, and Close),
+/// "_btnBackMenuTutorial" and "_btnRestarTutorial" (the tutorial scene's menu and restart
+/// buttons, wired to _BackMenuTutorial and _RestarTutorial).
 class MMPopupGamePause final : public MMPopup {
  public:
   /// Game seconds between opening and stopping time.
@@ -39,18 +43,21 @@ class MMPopupGamePause final : public MMPopup {
 
   /// Opens the pause popup of the classic scene; nothing once the game has ended.
   void Show() override;
-  /// The same in the tutorial scene (logged as such).
+  /// The same in the tutorial scene (logged as such); nothing once the tutorial has ended.
   void ShowAtTototial();
   /// The same in the adventure scene (not logged).
   void ShowAtAventure();
   void Close() override;
+  /// The tutorial scene's way out: the menu, time running again.
   void _BackMenuTutorial();
+  /// The tutorial scene again (the same tutorial kind), time running again.
   void _RestarTutorial();
 
   engine::GameObject* _PanelPause = nullptr;
   engine::Animator* _animPause = nullptr;
   bool _isGamePlay = true;
   MMMablesController* _controller = nullptr;
+  MMMablesTutorialController* _controllerTutorial = nullptr;
   MMarbleAdventureController* _controllerAdventure = nullptr;
   std::string _paraAnim = "Panel_Pause";
 
@@ -62,6 +69,8 @@ class MMPopupGamePause final : public MMPopup {
 
   engine::ui::Button* _btnShow = nullptr;
   engine::ui::Button* _btnClose = nullptr;
+  engine::ui::Button* _btnBackMenuTutorial = nullptr;
+  engine::ui::Button* _btnRestarTutorial = nullptr;
   engine::SequenceId _stopTime = 0;
   engine::SequenceId _hidePanel = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include "game/gameplay/MMMarble.h"
 #include "game/gameplay/MMShooterController.h"
 #include "game/gameplay/MMTunnelGate.h"
+#include "game/tutorial/MMBtnItemTutorial.h"
 
 namespace ZOLT::MARBLE {
 
@@ -105,6 +107,11 @@ void MMAutoPlayer::Update() {
   const engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr) return;
 
+  if (_TryTutorialItem()) {
+    _wait = kFramesBetweenShots;
+    _swapsInRow = 0;
+    return;
+  }
   Choice::Board board;
   if (!_Snapshot(*controller, *shooter, *camera, board)) return;
   if (_TryItem(board)) {
@@ -316,6 +323,23 @@ bool MMAutoPlayer::_TryItem(const Choice::Board& board) {
       engine::log::Info("[MMAutoPlayer] - [_TryItem] - presses {}",
                         item == Choice::Item::Boom ? "Boom" : "Destroy");
       _PressAt(centre);
+      ++_itemPresses;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MMAutoPlayer::_TryTutorialItem() {
+  const MMBtnItemTutorial* items = engine().FindObjectOfType<MMBtnItemTutorial>();
+  if (items == nullptr) return false;
+  const std::pair<const engine::GameObject*, engine::ui::RectTransform*> taught[] = {
+      {items->_imaHandDestroy, items->_recTfDestroy}, {items->_imaHandBoom, items->_recTfBoom}};
+  for (const auto& [hand, button] : taught) {
+    if (hand == nullptr || button == nullptr || !hand->activeInHierarchy()) continue;
+    if (const auto at = MMAutoPlayerMenu::TapPoint(button->gameObject())) {
+      engine::log::Info("[MMAutoPlayer] - [_TryTutorialItem] - presses the item the hand shows");
+      _PressAt(*at);
       ++_itemPresses;
       return true;
     }

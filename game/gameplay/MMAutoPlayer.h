@@ -25,13 +25,15 @@ class MMShooterController;
 /// the shooter's table changes marbles.
 ///
 /// Outside play it goes through the menus (MMAutoPlayerMenu): from the menu it starts the
-/// current level, and on a result screen it goes on to the next level or plays again; in a
-/// game it first closes the how-to-play panel of an adventure level with its button.
+/// current level, and on a result screen it goes on to the next level, plays again or plays
+/// the item tutorial offered; in a game it first goes through the panel over it (the
+/// first level's how-to-play pages, an adventure level's law, the tutorial game's intro).
 /// It decides shots only while a game runs and its shooter is ready to fire (started, READY,
 /// firing allowed, a marble loaded) and waits `kFramesBetweenShots` ready frames after
 /// each tap. The choice itself is MMAutoPlayerChoice's, on a snapshot of the board.
 /// When the item buttons let it start Boom or Destroy, it presses the button the choice picks
-/// (a touch on the button's screen rectangle) before deciding on a shot. In an adventure game
+/// (a touch on the button's screen rectangle) before deciding on a shot; in the tutorial game
+/// it presses the item taught as soon as the pointing hand shows over it. In an adventure game
 /// it plays for the level's law (MMAutoPlayerChoice::Goal); it follows the barriers from frame
 /// to frame to know how fast they move, since the boss walks about carrying one.
 /// Deterministic: it draws no random numbers.
@@ -66,6 +68,8 @@ class MMAutoPlayer final : public engine::Component {
   bool _OnScreen(engine::Vec2 screen) const;
   /// Presses an item button when the choice wants one; true when it did.
   bool _TryItem(const MMAutoPlayerChoice::Board& board);
+  /// In the tutorial game, presses the item a pointing hand shows; true when it did.
+  bool _TryTutorialItem();
   void _PressAt(engine::Vec2 screen);
   /// Keeps each barrier's place for `kBarrierSampleSeconds` of game time and works out its
   /// velocity from the last two places.

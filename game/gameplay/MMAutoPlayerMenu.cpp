@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/DevStart.h"
 #include "game/gameplay/MMMablesController.h"
@@ -23,6 +24,11 @@ bool IsSelfOrChild(const engine::GameObject* hit, const engine::GameObject& butt
 }
 
 }  // namespace
+
+bool MMAutoPlayerMenu::IsLit(const engine::GameObject& button) {
+  const auto* image = button.GetComponent<engine::ui::Image>();
+  return image == nullptr || image->color().a >= 0.99f;
+}
 
 std::optional<engine::Vec2> MMAutoPlayerMenu::TapPoint(engine::GameObject& button) {
   if (!button.activeInHierarchy()) return std::nullopt;
@@ -49,19 +55,31 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::_Tap(std::optional<engine::Vec2> a
   return at;
 }
 
+std::optional<engine::Vec2> MMAutoPlayerMenu::PanelButton(engine::Engine& engine) {
+  // An adventure level's law and the tutorial game's intro start with their Begin.
+  for (const char* begin : {"BtnBegin", "BtnTutorialBegin"}) {
+    if (auto at = TapPoint(engine, begin)) return at;
+  }
+  // The first level's how-to-play: page on until Begin lights up, as a reader would.
+  if (engine::GameObject* play = engine.Find("BtnHowPlay"); play != nullptr && IsLit(*play)) {
+    if (auto at = TapPoint(*play)) return at;
+  }
+  return TapPoint(engine, "BtnHowNext");
+}
+
 std::optional<engine::Vec2> MMAutoPlayerMenu::_PanelTap(engine::Engine& engine) {
   if (--_panelPoll > 0) return std::nullopt;
   _panelPoll = kPanelPollFrames;
-  const std::optional<engine::Vec2> begin = TapPoint(engine, "BtnBegin");
-  if (!begin) {
+  const std::optional<engine::Vec2> button = PanelButton(engine);
+  if (!button) {
     _panelFrames = 0;
     return std::nullopt;
   }
   _panelFrames += kPanelPollFrames;
   if (_panelFrames < kSettleFrames) return std::nullopt;
-  // Should the panel still be up after this tap, it waits its settle frames again.
+  // Should a panel still be up after this tap, it waits its settle frames again.
   _panelFrames = 0;
-  return begin;
+  return button;
 }
 
 std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
@@ -92,6 +110,16 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
   // A run started on one level (--level) plays that level alone, so its result is the
   // report's; from launch the player goes on from level to level.
   if (DevStart::SceneAfterResource() == DevStart::NextScene::Game) return std::nullopt;
+
+  // The tutorial game's result: on to the next level, else back to the menu.
+  if (scene == "TutorialScene") {
+    if (auto next = TapPoint(engine, "BtnTutorialNextLevel")) return _Tap(next);
+    return _Tap(TapPoint(engine, "BtnTutorialResultMenu"));
+  }
+  // The item tutorial offered after a first win (levels 9 and 19): play it.
+  for (const char* play : {"BtnPlayTutorialDestroy", "BtnPlayTutorialBoom"}) {
+    if (auto at = TapPoint(engine, play)) return _Tap(at);
+  }
 
   const std::string result = controller->ResultText();
   if (result == "win") {

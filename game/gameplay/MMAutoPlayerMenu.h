@@ -15,12 +15,16 @@ namespace ZOLT::MARBLE {
 class MMMablesController;
 
 /// The built-in player's moves outside play: in the menu it starts the current level with
-/// the play-now button; on a result screen it takes the gift box once when offered, then
-/// presses "next level" after a win, "restart" (else "menu") after a loss; not in a run
-/// started on one level (--level), which ends on that level's result. A gift screen that
-/// hides "next level" for long is closed with its close button. In a game that has not
-/// ended it presses the how-to-play panel's "BtnBegin" once the panel has been up for the
-/// settle frames (in every run, --level too); nothing else.
+/// the play-now button (also under the first-time pointer, which the press dismisses); on a
+/// result screen it takes the gift box once when offered, then presses "next level" after a
+/// win, "restart" (else "menu") after a loss; when a first win offers an item tutorial it
+/// plays it ("BtnPlayTutorialDestroy" / "BtnPlayTutorialBoom"), and on the tutorial game's
+/// result it goes on to the next level (else to the menu). None of that in a run started on
+/// one level (--level), which ends on that level's result. A gift screen that hides "next
+/// level" for long is closed with its close button. In a game that has not ended it goes
+/// through the panel over it once the panel has been up for the settle frames (in every
+/// run, --level too): Begin of an adventure level or of the tutorial game's intro, and on
+/// the first level the how-to-play pages (next until its Begin lights up, then Begin).
 ///
 /// It answers where to tap: the screen centre of a shown, interactable button that the UI
 /// raycast reaches there (so nothing covers it), after the screen has settled.
@@ -40,10 +44,14 @@ class MMAutoPlayerMenu final {
   /// and on top there; else nothing.
   static std::optional<engine::Vec2> TapPoint(engine::Engine& engine, const std::string& name);
   static std::optional<engine::Vec2> TapPoint(engine::GameObject& button);
+  /// The button of the panel over a running game to press next, if one is up.
+  static std::optional<engine::Vec2> PanelButton(engine::Engine& engine);
+  /// A button drawn at full opacity (not dimmed as one that leads nowhere yet).
+  static bool IsLit(const engine::GameObject& button);
 
  private:
   std::optional<engine::Vec2> _Tap(std::optional<engine::Vec2> at);
-  /// In play: the how-to-play panel's button, once it has been up for the settle frames.
+  /// In play: the panel's button, once the panel has been up for the settle frames.
   std::optional<engine::Vec2> _PanelTap(engine::Engine& engine);
 
   std::string _scene;

@@ -34,7 +34,9 @@ class MMShooterController;
 /// Scene fields: "_recTfDestroy", "_recTfBoom" (the buttons; their Button's click calls
 /// _BtnDestroy / _BtnBoom), "_effectBoom", "_effectDestroy" (glows shown while an item
 /// loads), "_txtBoom", "_txtDestroy", "_imaBoom", "_imaDestroy", "_black", "_normal".
-class MMBtnItem final : public engine::Component {
+///
+/// The tutorial's item bar derives from it (its own unlock, hands and free items).
+class MMBtnItem : public engine::Component {
  public:
   static constexpr double kLockSeconds = 8.0;
   static constexpr double kEffectSeconds = 0.25;
@@ -57,9 +59,9 @@ class MMBtnItem final : public engine::Component {
   /// Reads the owned counts from the player data and shows them.
   void ShowTimesUseItem();
   /// Bound to the Boom button.
-  void _BtnBoom();
+  virtual void _BtnBoom();
   /// Bound to the Destroy button.
-  void _BtnDestroy();
+  virtual void _BtnDestroy();
   /// Lifts both buttons on very tall screens.
   void _MoveItem();
 
@@ -102,8 +104,8 @@ class MMBtnItem final : public engine::Component {
   bool _canUseBoom = false;
   bool _canUseDestroy = false;
 
- private:
-  engine::Sequence _WaittingUseItem();
+ protected:
+  /// After the glow's 0.25 s the shooter takes the item marble (as soon as it can).
   engine::Sequence _waitEffectComplete();
   /// The game's controller: the one found at creation, else the live one.
   MMMablesController* _Controller() const;
@@ -111,9 +113,13 @@ class MMBtnItem final : public engine::Component {
   bool _GameEnded() const;
   /// The shooter found at unlock, or the one in the scene now.
   MMShooterController* _Shooter();
+  /// Wires the click of the Button on `rect` to _BtnBoom or _BtnDestroy.
+  void _ListenTo(engine::ui::RectTransform* rect, bool boom);
+
+ private:
+  engine::Sequence _WaittingUseItem();
   /// One item spent: the stored count goes down by one and is flushed.
   static void _SpendStored(bool boom);
-  void _ListenTo(engine::ui::RectTransform* rect, bool boom);
 
   bool _adventure = false;
   engine::WeakRef<engine::ui::Button> _buttonBoom;

@@ -7,13 +7,14 @@
 #include "game/data/MMReadDataJson.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMRankingLevel.h"
+#include "game/tutorial/MMMablesTutorialController.h"
 
 namespace ZOLT::MARBLE {
 
 void MMGameRecorder::LateUpdate() {
   if (const MMMablesController* controller = MMMablesController::CurrentInstance()) {
     Capture(*controller);
-    ++_figures.frames;
+    if (_game.get() == controller) ++_figures.frames;
   }
 }
 
@@ -47,6 +48,10 @@ void MMGameRecorder::WritePlayer(engine::Report& report) {
 }
 
 void MMGameRecorder::Capture(const MMMablesController& controller) {
+  if (const auto* tutorial = dynamic_cast<const MMMablesTutorialController*>(&controller)) {
+    _CaptureTutorial(*tutorial);
+    return;
+  }
   if (_game.get() != &controller) {
     _game = &controller;
     _figures = Figures{};
@@ -67,7 +72,25 @@ void MMGameRecorder::Capture(const MMMablesController& controller) {
   _figures.lawProgress = controller.LawProgress();
 }
 
+void MMGameRecorder::_CaptureTutorial(const MMMablesTutorialController& tutorial) {
+  if (_tutorial.get() != &tutorial || _tutorials.empty()) {
+    _tutorial = &tutorial;
+    _tutorials.emplace_back();
+  }
+  TutorialFigures& figures = _tutorials.back();
+  figures.kind = tutorial.PlayedKind();
+  figures.result = tutorial.TutorialResultText();
+  figures.shots = tutorial.Stats().shots;
+}
+
 void MMGameRecorder::WriteTo(engine::Report& report) const {
+  if (!_tutorials.empty()) {
+    nlohmann::json& list = report.Section("tutorial");
+    list = nlohmann::json::array();
+    for (const TutorialFigures& t : _tutorials) {
+      list.push_back({{"kind", t.kind}, {"result", t.result}, {"shots", t.shots}});
+    }
+  }
   if (!_hasGame) return;
   nlohmann::json& game = report.Section("game");
   game["level"] = _figures.level;

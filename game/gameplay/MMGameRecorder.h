@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -13,6 +14,7 @@ class Report;
 namespace ZOLT::MARBLE {
 
 class MMMablesController;
+class MMMablesTutorialController;
 
 /// Keeps the figures of the last classic game of the run for the run's report, on an object
 /// kept across scene loads (the program adds it). The controller goes with its scene, so the
@@ -20,6 +22,9 @@ class MMMablesController;
 /// afresh. When the program quits, the figures go into the report's "game" section (a run
 /// without a game gets none), and the player's stored possessions and progress into its
 /// "player" section.
+///
+/// A tutorial game is not a classic game: each one played in the run (a retry is another)
+/// is a line of the "tutorial" section instead, {"kind", "result", "shots"}.
 class MMGameRecorder final : public engine::Component {
  public:
   struct Figures {
@@ -40,11 +45,22 @@ class MMGameRecorder final : public engine::Component {
   void LateUpdate() override;
   void OnApplicationQuit() override;
 
+  /// A tutorial game: the kind played (1 Destroy, 2 Boom), "YOU WON!", "LOSE" or "running",
+  /// and the shots fired.
+  struct TutorialFigures {
+    int kind = 2;
+    std::string result = "running";
+    int shots = 0;
+  };
+
   bool HasGame() const { return _hasGame; }
   const Figures& figures() const { return _figures; }
-  /// Takes the controller's figures now (a new controller starts a new game).
+  const std::vector<TutorialFigures>& tutorials() const { return _tutorials; }
+  /// Takes the controller's figures now (a new controller starts a new game, or a new line
+  /// of the tutorial list).
   void Capture(const MMMablesController& controller);
-  /// Writes the "game" section when a game was seen.
+  /// Writes the "game" section when a game was seen and the "tutorial" section when a
+  /// tutorial was.
   void WriteTo(engine::Report& report) const;
   /// Levels whose stars the "player" section lists without a level catalogue.
   static constexpr int kReportedLevels = 20;
@@ -54,9 +70,13 @@ class MMGameRecorder final : public engine::Component {
   static void WritePlayer(engine::Report& report);
 
  private:
+  void _CaptureTutorial(const MMMablesTutorialController& tutorial);
+
   engine::WeakRef<const MMMablesController> _game;
   bool _hasGame = false;
   Figures _figures;
+  engine::WeakRef<const MMMablesController> _tutorial;
+  std::vector<TutorialFigures> _tutorials;
 };
 
 }  // namespace ZOLT::MARBLE

@@ -195,6 +195,10 @@ void MMMablesController::Init() {
                        CurrentLevelIndex);
     return;
   }
+  _BuildLevel();
+}
+
+void MMMablesController::_BuildLevel() {
   if (BGRoadController != nullptr) {
     if (const engine::Material* road = BGRoadController->DefaultRoadMaterial()) {
       _materialRoad = *road;
@@ -234,6 +238,11 @@ MMLevel* MMMablesController::_LevelRecord(int index) const {
   return levels != nullptr ? levels->GetMainLevelData(index) : nullptr;
 }
 
+const engine::Template* MMMablesController::_MapTemplate(int index) const {
+  const MMReadDataJson* catalogue = MMReadDataJson::Instance();
+  return catalogue != nullptr ? catalogue->GetMapTemplate(index) : nullptr;
+}
+
 void MMMablesController::_InitScore() {
   Score(0);
   HighScore(MMDataManager::Instance().getSaveGameLevel(CurrentLevelIndex).Score);
@@ -252,10 +261,7 @@ engine::Vec3 MMMablesController::_mapShooterPlace() const {
 std::vector<engine::Vec3> MMMablesController::InitPath(int index) {
   engine::BezierPath* curve = nullptr;
   if (index == 0) {
-    const engine::Template* tmpl =
-        MMReadDataJson::Instance() != nullptr
-            ? MMReadDataJson::Instance()->GetMapTemplate(CurrentLevelIndex)
-            : nullptr;
+    const engine::Template* tmpl = _MapTemplate(CurrentLevelIndex);
     if (tmpl != nullptr) {
       _mapCopy = engine().Instantiate(*tmpl, transform().position(),
                                       engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
@@ -1197,7 +1203,8 @@ std::vector<MMMarble*> RearPart(const MMMablesController& c, int track, int max,
 }  // namespace
 
 engine::Sequence MMMablesController::_RollBackFrontPart(int index, int min, int max,
-                                                       bool slowBounce) {
+                                                       double bounceSeconds,
+                                                       double settleSeconds) {
   MMMarble* minMarble = MarbleAt(index, min);
   MMMarble* maxMarble = MarbleAt(index, max);
   if (minMarble == nullptr || maxMarble == nullptr) co_return;
@@ -1224,14 +1231,14 @@ engine::Sequence MMMablesController::_RollBackFrontPart(int index, int min, int 
   const std::vector<MMMarble*> rear = RearPart(*this, index, max, size);
   bounce.insert(bounce.end(), rear.begin(), rear.end());
   for (MMMarble* m : bounce) m->BouncingStart(p);
-  if (slowBounce) co_await engine::Wait(0.15);
+  if (bounceSeconds > 0.0) co_await engine::Wait(bounceSeconds);
   for (MMMarble* m : bounce) m->BouncingEnd(p);
   for (int i = min; i >= 0; --i) {
     MMMarble* m = MarbleAt(index, i);
     if (m == nullptr || m->UIBehind() == nullptr) break;
     m->Corrupted();
   }
-  if (slowBounce) co_await engine::Wait(0.1);
+  if (settleSeconds > 0.0) co_await engine::Wait(settleSeconds);
 }
 
 engine::Sequence MMMablesController::MarblesConnectAgain(MARCollection::Groups result,
@@ -1254,7 +1261,7 @@ engine::Sequence MMMablesController::MarblesConnectAgain(MARCollection::Groups r
   MMMarble* maxMarble = MarbleAt(index, max);
   if (minMarble != nullptr && maxMarble != nullptr &&
       minMarble->Data().IsSameColor(maxMarble->Data())) {
-    co_await _RollBackFrontPart(index, min, max, true);
+    co_await _RollBackFrontPart(index, min, max, 0.15, 0.1);
   }
   MarblesRunAgain(index);
   co_await UIExplosive(std::move(result), index);
@@ -1363,7 +1370,7 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int in
   MARCollection* C = Collection(index);
   auto& list = TrackList(index);
   if (C != nullptr) {
-    if (G.size() > 1) RankingLevel->ComboExplosive(RankingLevel->ComboExplosive() + 1);
+    if (G.size() > 1) _OnComboShot();
     for (std::size_t i = 0; i < G.size(); ++i) {
       const std::vector<MARMarble>& group = G[i];
       if (group.empty()) continue;
@@ -1372,7 +1379,7 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int in
       const int m = GP::MARBLES_COUNT_COEFFICIENT[static_cast<std::size_t>(n)];
       const int add = e == 1 && _chainTime > 1 ? MMUtils::CalcuChainScore(_chainTime, m)
                                                : MMUtils::CalcuComboScore(e, m);
-      Score(Score() + add);
+      _OnGroupPoints(add);
       ++_stats.groupsExploded;
 
       const MMMarbleExplosive R = Explosive(group, index);
@@ -1391,7 +1398,7 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int in
           // Awarded once: the marble leaves the track now.
           marble->_isLightGift = false;
           if (marble->_imaGiftMarble != nullptr) marble->_imaGiftMarble->SetActive(false);
-          if (_mmGiftRandom != nullptr) _mmGiftRandom->RandomGift();
+          _OnGiftMarble();
         }
         positionSum += std::max(0.0f, marble->GetPositionPath());
         if (j + 1 < R.ListExplosive.size()) {
@@ -1407,11 +1414,7 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int in
                                                      : TrackPoints(index).front())
                        : marble->PointAtFraction(t);
         const MARMarbleColor color = marble->Data().ColorIndex();
-        if (color == MARMarbleColor::Boom) {
-          for (const MARMarble& r : group) _NumberMarbleExplosiveByColor(r.ColorIndex(), 1);
-        } else {
-          _NumberMarbleExplosiveByColor(color, n);
-        }
+        _OnGroupColours(group, color, n);
         _MakeLabel(LblScoreTemplate, MMUtils::PositionCreateLblScore(place), "+" + NumberText(add),
                    color, 1000, 1.0f);
         _LblChain(_chainTime, e, place, color);
@@ -1428,12 +1431,13 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int in
       minMarble->UIBehind(nullptr);
       if (minMarble->Behind != nullptr) minMarble->Behind->UIFoward(nullptr);
       if (minMarble->Data().IsSameColor(maxMarble->Data())) {
-        co_await _RollBackFrontPart(index, min, max, false);
+        co_await _RollBackFrontPart(index, min, max, _GapBounceSeconds(), 0.0);
       } else {
         for (int x = min; x >= 0; --x) {
           if (MMMarble* mm = MarbleAt(index, x)) mm->Corrupted();
         }
       }
+      _OnGapLeft(index);
     }
     MMPusher* pusher = _PusherOfTrack(index);
     if (pusher != nullptr && pusher->isFowardPause) {
@@ -1446,6 +1450,25 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int in
   if (Shooter != nullptr) {
     Shooter->CheckNewMarblesAgain();
     Shooter->State = SHOOTER_STATE::READY;
+  }
+}
+
+void MMMablesController::_OnComboShot() {
+  RankingLevel->ComboExplosive(RankingLevel->ComboExplosive() + 1);
+}
+
+void MMMablesController::_OnGroupPoints(int add) { Score(Score() + add); }
+
+void MMMablesController::_OnGiftMarble() {
+  if (_mmGiftRandom != nullptr) _mmGiftRandom->RandomGift();
+}
+
+void MMMablesController::_OnGroupColours(const std::vector<MARMarble>& group,
+                                         MARMarbleColor color, int n) {
+  if (color == MARMarbleColor::Boom) {
+    for (const MARMarble& r : group) _NumberMarbleExplosiveByColor(r.ColorIndex(), 1);
+  } else {
+    _NumberMarbleExplosiveByColor(color, n);
   }
 }
 

@@ -292,6 +292,12 @@ class MMMablesController : public engine::Component {
  protected:
   /// The level record the game is built from: the catalogue's main record of `index`.
   virtual MMLevel* _LevelRecord(int index) const;
+  /// The track template a game copies to build level `index`: the catalogue's map kind.
+  /// Null builds the game on the level record's own tracks.
+  virtual const engine::Template* _MapTemplate(int index) const;
+  /// Builds the game on `_currentLvlData` (set, not null) from its tracks on: roads, camera
+  /// fit, track lights, shooter table, chains and the marble lookup; then the countdown.
+  void _BuildLevel();
   /// Resets the score and shows the level's high score.
   virtual void _InitScore();
   /// A fired marble was destroyed by `barrier`.
@@ -317,9 +323,27 @@ class MMMablesController : public engine::Component {
                                  const std::string& text, MARMarbleColor color, int order,
                                  float rise);
   /// The front part ahead of the gap between list positions `min` and `max` rolls back to
-  /// the rear part, joins it, and both bounce by one spacing over the gap's divisor; the
-  /// connect sequence bounces slowly (0.15 s, then 0.1 s more), the explosion sequence at once.
-  engine::Sequence _RollBackFrontPart(int index, int min, int max, bool slowBounce);
+  /// the rear part, joins it, and both bounce by one spacing over the gap's divisor for
+  /// `bounceSeconds` (0: the bounce ends at once), then `settleSeconds` pass. The connect
+  /// sequence bounces slowly (0.15 s, then 0.1 s more), the explosion sequence for
+  /// _GapBounceSeconds().
+  engine::Sequence _RollBackFrontPart(int index, int min, int max, double bounceSeconds,
+                                      double settleSeconds);
+
+  // ---- what the explosion sequence keeps of a shot (a tutorial game keeps none of it)
+  /// The shot set off more than one group: the ranking's combo shots go up by one.
+  virtual void _OnComboShot();
+  /// A group's points (`add`) go to the score; its label shows them either way.
+  virtual void _OnGroupPoints(int add);
+  /// An exploded marble carried a gift: the prize is drawn.
+  virtual void _OnGiftMarble();
+  /// The per-colour explosion counters take a group whose last marble is `color` (n: the
+  /// group's size, at most 10).
+  virtual void _OnGroupColours(const std::vector<MARMarble>& group, MARMarbleColor color, int n);
+  /// Seconds the two sides of a gap closed by an explosion bounce together (0: at once).
+  virtual double _GapBounceSeconds() const { return 0.0; }
+  /// A group exploded inside track `index`'s chain, leaving marbles on both sides of its gap.
+  virtual void _OnGapLeft(int index) { (void)index; }
   void _RegisterTrack(const std::vector<engine::GameObject*>& objects);
   MMPusher* _PusherOfTrack(int index) const;
   /// Where the shooter stands: the shooter mark of the map copy (turned with the map).

@@ -97,6 +97,8 @@ void PlayAll(std::vector<GameRun>& runs) {
 TEST(EndToEndTest, BuiltInPlayerWinsTheFirstLevelAndAnIdleGameIsLost) {
   std::vector<GameRun> runs(2);
   runs[0].autoplay = true;
+  // Nobody closes the first level's how-to-play, which holds time, so the idle game is the second.
+  runs[1].level = 1;
   PlayAll(runs);
 
   const GameRun& played = runs[0];
@@ -187,6 +189,31 @@ TEST(EndToEndTest, FromLaunchTheBuiltInPlayerPassesTheAdventureLevelsByTheMap) {
   EXPECT_GE(player["HightMapClassic"].get<int>(), 20) << run.report.dump(2);
   EXPECT_EQ(player["stars"][9], 3) << player.dump();
   EXPECT_EQ(player["stars"][19], 3) << player.dump();
+}
+
+TEST(EndToEndTest, FromLaunchTheBuiltInPlayerPlaysTheOfferedItemTutorialAndGoesOn) {
+  // Through the first level's how-to-play pages and on; the first win of level 9 offers the
+  // Destroy tutorial, which the player plays before it goes on to level 10.
+  GameRun run;
+  run.level = -1;
+  run.autoplay = true;
+  run.frames = 80000;
+  Play(run);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_TRUE(run.report.contains("player")) << run.report.dump(2);
+  const nlohmann::json& player = run.report["player"];
+  EXPECT_GE(player["HightMapClassic"].get<int>(), 12) << player.dump();
+  EXPECT_GE(player["stars"][0].get<int>(), 1) << player.dump();
+  EXPECT_GE(player["stars"][9].get<int>(), 1) << player.dump();
+  ASSERT_TRUE(run.report.contains("tutorial")) << run.report.dump(2);
+  const nlohmann::json& tutorials = run.report["tutorial"];
+  ASSERT_TRUE(tutorials.is_array()) << tutorials.dump();
+  ASSERT_FALSE(tutorials.empty()) << tutorials.dump();
+  const nlohmann::json& destroy = tutorials[0];
+  EXPECT_EQ(destroy["kind"], 1) << tutorials.dump();
+  EXPECT_NE(destroy["result"].get<std::string>().find("YOU WON!"), std::string::npos)
+      << tutorials.dump();
+  EXPECT_GT(destroy["shots"].get<int>(), 0) << tutorials.dump();
 }
 
 }  // namespace

@@ -336,7 +336,17 @@ Image SdlRenderDevice::RasterizeText(std::span<const std::uint8_t> fontBytes, st
   if (text.empty()) return {};
   TTF_Font* font = state_->fonts.Get(fontBytes, pixelSize);
   if (!font) return {};
-  const std::string s(text);
+  // SDL_ttf breaks lines at '\n' only and draws a '\r' as a missing-glyph box, so texts
+  // written with "\r\n" (or a lone '\r') break there as well.
+  std::string s;
+  s.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      s += text[i];
+    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+      s += '\n';
+    }
+  }
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
       font, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(wrapWidth, 0)));
   if (!surface) {

@@ -79,6 +79,21 @@ TEST_F(RenderText, RasterisesWhiteGlyphsOnTransparent) {
   EXPECT_TRUE(offscreen->device().RasterizeText(font->bytes(), "", 32, 0).empty());
 }
 
+TEST_F(RenderText, CarriageReturnsBreakLinesLikeNewlines) {
+  RenderDevice& device = offscreen->device();
+  const Image lf = device.RasterizeText(font->bytes(), "ab\ncd", 32, 0);
+  const Image oneLine = device.RasterizeText(font->bytes(), "abcd", 32, 0);
+  ASSERT_FALSE(lf.empty());
+  EXPECT_GT(lf.height, oneLine.height);
+  for (const char* text : {"ab\r\ncd", "ab\rcd"}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    const Image img = device.RasterizeText(font->bytes(), text, 32, 0);
+    EXPECT_EQ(img.width, lf.width);  // no box drawn for the '\r'
+    EXPECT_EQ(img.height, lf.height);
+    EXPECT_EQ(img.rgba, lf.rgba);
+  }
+}
+
 TEST_F(RenderText, CacheRasterisesOnceAndEvictsIdleEntries) {
   RenderDevice& device = offscreen->device();
   TextCache cache(2);

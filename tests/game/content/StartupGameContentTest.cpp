@@ -1,5 +1,5 @@
 // The game's own packaged content, headless: launch to the menu, play now, the loading scene
-// and the game scenes: the classic one builds its level, the other two show their tracks.
+// and the game scenes: each builds its level.
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@
 #include "game/effects/MMPopupResultControll.h"
 #include "game/gameplay/MMLevel.h"
 #include "game/gameplay/MMMablesController.h"
-#include "game/gameplay/MMTrackPreview.h"
 #include "game/map/MMBtnPlayNow.h"
 #include "game/menu/MMSound.h"
 #include "game/register_game_components.h"
+#include "game/tutorial/MMMablesTutorialController.h"
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/game/content/ContentTestUtil.h"
 #include "tests/game/content/StartupTestUtil.h"
@@ -155,13 +155,21 @@ TEST_F(StartupGameContentTest, LaunchReachesTheMenuAndPlayNowOpensTheFirstLevel)
   EXPECT_EQ(engine_.clock().timeScale(), 0.0f);
   engine_.clock().SetTimeScale(1.0f);
 
-  // The tutorial scene shows its tracks.
+  // The tutorial scene plays the Boom tutorial on its own level (no kind was chosen), with
+  // time held by the intro panel until Begin.
   ASSERT_TRUE(engine_.scenes().LoadSceneNow("TutorialScene", &error)) << error;
   frames_.Step();
-  auto* preview = engine_.FindObjectOfType<MMTrackPreview>();
-  ASSERT_NE(preview, nullptr);
-  EXPECT_GE(preview->trackCount(), 1);
+  auto* tutorial = MMMablesTutorialController::CurrentTutorialInstance();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(tutorial->PlayedKind(), 2);
+  ASSERT_NE(tutorial->_currentLvlData, nullptr);
+  EXPECT_EQ(tutorial->_currentLvlData, tutorial->_boomTutorialLevel);
+  EXPECT_FALSE(tutorial->_Marbles.empty());
+  EXPECT_NE(tutorial->_PopupTutorialResult, nullptr);
+  EXPECT_NE(tutorial->_tunnelGate, nullptr);  // the level's hole, tagged "star"
   EXPECT_NE(engine_.FindWithTag("TutorialScene"), nullptr);
+  EXPECT_EQ(engine_.clock().timeScale(), 0.0f);
+  engine_.clock().SetTimeScale(1.0f);
 }
 
 }  // namespace
