@@ -317,7 +317,10 @@ engine::Sequence MMarbleAdventureController::_DestroyAllMarble() {
 void MMarbleAdventureController::Win() {
   MMDataManager& data = MMDataManager::Instance();
   const int oldStars = data.getSaveGameLevel(CurrentLevelIndex).Star;
-  if (_GoldOfPlayer != nullptr) _GoldOfPlayer->_OldStart(oldStars);
+  if (_GoldOfPlayer != nullptr) {
+    _GoldOfPlayer->_StoreWinGoldAdventure(
+        oldStars, _currentLvlData != nullptr ? _currentLvlData->_bonusGold : 0);
+  }
   if (oldStars == 0) MMFireBaseData::LogEventGamePlay("Win", "Times", CurrentLevelIndex + 1, 1);
   data.SaveGameLevel(CurrentLevelIndex, Score(), 3);
   MMLevelManager* levels = MMLevelManager::Instance();

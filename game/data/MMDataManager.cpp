@@ -189,10 +189,46 @@ void MMDataManager::_LoadSaveGame() {
     anyBad = anyBad || !record;
     _saveGameClassic.push_back(record.value_or(MMDataSaveGame{}));
   }
+  const std::string repaired = _RepairSaveGame(_saveGameClassic);
+  const std::string listText = MMListDataSaveGame::FromRecords(_saveGameClassic).ToJson();
   if (anyBad) {
-    _KeepBadText(Keys::SAVEGAME, text, MMListDataSaveGame::FromRecords(_saveGameClassic).ToJson(),
-                 "LoadSaveGame");
+    _KeepBadText(Keys::SAVEGAME, text, listText, "LoadSaveGame");
+  } else if (!repaired.empty()) {
+    // To the cache only: the next flush stores the repaired list.
+    IO().Set(std::string(Keys::SAVEGAME), listText, false);
   }
+  if (!repaired.empty()) {
+    engine::log::Warn("[MMDataManager] - [LoadSaveGame] - stored level list repaired: {}",
+                      repaired);
+  }
+}
+
+std::string MMDataManager::_RepairSaveGame(std::vector<MMDataSaveGame>& list) {
+  // A short list would refuse every win on the missing levels (and so pay a first win's gold
+  // on each replay); stars outside 0..3 would break the star rewards.
+  std::string what;
+  const auto add = [&what](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };
+  const auto count = static_cast<std::size_t>(kSaveGameCount);
+  if (list.size() < count) {
+    add("extended from " + std::to_string(list.size()) + " to " + std::to_string(count) +
+        " levels");
+    list.resize(count);
+  }
+  int stars = 0;
+  int scores = 0;
+  for (MMDataSaveGame& record : list) {
+    if (record.Star < 0 || record.Star > 3) {
+      record.Star = std::clamp(record.Star, 0, 3);
+      ++stars;
+    }
+    if (record.Score < 0) {
+      record.Score = 0;
+      ++scores;
+    }
+  }
+  if (stars > 0) add(std::to_string(stars) + " star count(s) brought within 0..3");
+  if (scores > 0) add(std::to_string(scores) + " negative score(s) set to 0");
+  return what;
 }
 
 std::int64_t MMDataManager::_LoadTicks(const char* key, std::int64_t defaultTicks,

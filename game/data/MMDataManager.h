@@ -189,6 +189,9 @@ class MMDataManager final {
 
   void _LoadData();
   void _LoadSaveGame();
+  /// Brings a loaded level list to kSaveGameCount records (zero records appended), stars
+  /// within 0..3 and scores not negative; what was changed, or empty when nothing was.
+  static std::string _RepairSaveGame(std::vector<MMDataSaveGame>& list);
   std::int64_t _LoadTicks(const char* key, std::int64_t defaultTicks, const char* operation);
   StringMap _LoadDict(const char* key);
   void _SaveDict(const char* key, const StringMap& map);

@@ -69,17 +69,62 @@ std::string MMGoldOfPlayer::FormatGold(std::int64_t value) {
   return negative ? "-" + out : out;
 }
 
+void MMGoldOfPlayer::_StoreWinGold(int oldStar, int newStar, int bonusGold) {
+  _StoreWin(oldStar, WinGold(newStar, oldStar, bonusGold));
+}
+
+void MMGoldOfPlayer::_StoreWinGoldAdventure(int oldStar, int bonusGold) {
+  _StoreWin(oldStar, WinGoldAdventure(oldStar, bonusGold));
+}
+
+void MMGoldOfPlayer::_StoreWin(int oldStar, int gain) {
+  _oldStar = oldStar;
+  _goldPlus = gain;
+  _winGoldStored = true;
+  if (gain <= 0) return;
+  _OldGold = _StoreGain(gain);
+  // The counter goes on showing the gold from before; the celebration shows the award.
+  _TempLastGoldValue = _OldGold;
+}
+
 void MMGoldOfPlayer::_PlusGold(int _newStart, int /*_level*/, int _bonusGold) {
+  if (_winGoldStored) {
+    _winGoldStored = false;
+    _ShowGain(_goldPlus);
+    _TempLastGoldValue = -1;  // the counter follows the stored gold again
+    return;
+  }
   _goldPlus = WinGold(_newStart, _oldStar, _bonusGold);
   _SetUIAndSave(_goldPlus);
 }
 
 void MMGoldOfPlayer::_PlusGoldAdventure(int _bonusGold) {
+  if (_winGoldStored) {
+    _winGoldStored = false;
+    _ShowGain(_goldPlus);
+    _TempLastGoldValue = -1;  // the counter follows the stored gold again
+    return;
+  }
   _goldPlus = WinGoldAdventure(_oldStar, _bonusGold);
   _SetUIAndSave(_goldPlus);
 }
 
+std::int32_t MMGoldOfPlayer::_StoreGain(int gain) {
+  MMDataManager& data = MMDataManager::Instance();
+  // Saturates rather than wrapping a huge stored value into a negative one.
+  const int room = std::numeric_limits<int>::max() - std::max(data.Gold(), 0);
+  const std::int32_t total = std::max(data.Gold(), 0) + std::min(gain, room);
+  data.Gold(total);
+  CORE::IOManager::Instance().SaveAll();
+  return total;
+}
+
 void MMGoldOfPlayer::_SetUIAndSave(int gain) {
+  if (gain > 0) _OldGold = _StoreGain(gain);
+  _ShowGain(gain);
+}
+
+void MMGoldOfPlayer::_ShowGain(int gain) {
   if (gain <= 0) {
     if (_plusGold) _plusGold->SetActive(false);
     if (_txtTalkSomething) {
@@ -90,12 +135,6 @@ void MMGoldOfPlayer::_SetUIAndSave(int gain) {
   }
   if (_plusGold) _plusGold->SetActive(true);
   if (_txtPlusgold) _txtPlusgold->SetText("+ " + std::to_string(gain));
-  MMDataManager& data = MMDataManager::Instance();
-  // Saturates rather than wrapping a huge stored value into a negative one.
-  const int room = std::numeric_limits<int>::max() - std::max(data.Gold(), 0);
-  _OldGold = std::max(data.Gold(), 0) + std::min(gain, room);
-  data.Gold(_OldGold);
-  CORE::IOManager::Instance().SaveAll();
   if (_numberGold) _numberGold->SetText(std::to_string(_OldGold));
 }
 

@@ -48,14 +48,26 @@ class MMGoldOfPlayer final : public engine::Component {
   int _OldStart() const { return _oldStar; }
   void _OldStart(int value) { _oldStar = value; }
 
+  /// At the win, together with the level's stars: sets _OldStart(`oldStar`) and stores the
+  /// award (WinGold) with a flush, so that ending the program during the win celebration
+  /// cannot lose it. The counter keeps showing the gold from before until the celebration's
+  /// _PlusGold shows the award, which then pays nothing more.
+  void _StoreWinGold(int oldStar, int newStar, int bonusGold);
+  /// The same for an adventure win (WinGoldAdventure); shown by _PlusGoldAdventure.
+  void _StoreWinGoldAdventure(int oldStar, int bonusGold);
+
   /// The win award: every star of `_newStart` above _OldStart() pays once (50, 50, 100),
   /// plus `_bonusGold` on the level's first win (_OldStart() 0). `_level` does not change
-  /// the reward. The gain is stored and shown (_SetUIAndSave).
+  /// the reward. The gain is stored and shown (_SetUIAndSave); after _StoreWinGold of the
+  /// same win it is only shown.
   void _PlusGold(int _newStart, int _level, int _bonusGold);
   /// The adventure award: 200 plus `_bonusGold` on the first win (_OldStart() 0), else 0.
+  /// Only shown after _StoreWinGoldAdventure of the same win.
   void _PlusGoldAdventure(int _bonusGold);
   /// Adds `gain` to the stored gold with a flush and shows it; 0 shows the gift message.
   void _SetUIAndSave(int gain);
+  /// Shows `gain` as _SetUIAndSave does, without storing it.
+  void _ShowGain(int gain);
   /// The "+" button: opens the shop scrolled to the gold packs.
   void _PlusGold();
 
@@ -79,8 +91,14 @@ class MMGoldOfPlayer final : public engine::Component {
   std::int32_t _goldPlus = 0;
 
  private:
+  /// Adds `gain` (saturating) to the stored gold with a flush; the new total.
+  static std::int32_t _StoreGain(int gain);
+  void _StoreWin(int oldStar, int gain);
+
   std::int32_t _oldStar = 0;
   std::int32_t _TempLastGoldValue = -1;
+  /// The award of the win in progress is stored already (its celebration only shows it).
+  bool _winGoldStored = false;
 };
 
 }  // namespace ZOLT::MARBLE

@@ -42,6 +42,7 @@ void MMPanelPlusHeartADS::Bind(engine::Fields& f) {
   f("_btnBack", _btnBack);
   f("_btnClaim", _btnClaim);
   f("_btnWacth", _btnWacth);
+  f("_btnClose", _btnClose);
   f("_titlePanel", _titlePanel);
   f("_titleTalk", _titleTalk);
   f("_timeToPlay", _timeToPlay);
@@ -59,6 +60,7 @@ void MMPanelPlusHeartADS::Awake() {
   BindButton(_btnBack, [this] { _EndPanel(); });
   BindButton(_btnClaim, [this] { _BTNClaim(); });
   BindButton(_btnWacth, [this] { _BtnPlusHeart(); });
+  BindButton(_btnClose, [this] { _EndPanel(); });
 }
 
 void MMPanelPlusHeartADS::OnEnable() {
@@ -98,6 +100,7 @@ void MMPanelPlusHeartADS::_BeginPanel() {
   SetShown(_btnWacth, !full);
   SetShown(_btnBack, full);
   SetShown(_btnClaim, false);
+  SetShown(_btnClose, true);
 }
 
 void MMPanelPlusHeartADS::_BtnPlusHeart() {

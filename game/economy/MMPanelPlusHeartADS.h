@@ -20,11 +20,15 @@ namespace ZOLT::MARBLE {
 /// after an unfinished one). It always leaves through the closing animation ("OffAds" on the
 /// panel body's animator), its root hidden kCloseDelay real seconds later.
 ///
+/// A close button ("BtnClose") shows in every state and leaves like Back, so the panel never
+/// holds the player when no video can be watched.
+///
 /// Only an enabled panel hears the ads layer's video results.
 ///
 /// Scene fields (all optional): "_panelAdsPlusHeart" (root), "_plusHeart" (unused),
 /// "_imaHeart", "_Panel" (animated body), "_BackGroundBlack", "_btnBack", "_btnClaim",
-/// "_btnWacth" (objects whose Buttons are bound to _EndPanel, _BTNClaim, _BtnPlusHeart),
+/// "_btnWacth", "_btnClose" (objects whose Buttons are bound to _EndPanel, _BTNClaim,
+/// _BtnPlusHeart, _EndPanel),
 /// "_titlePanel", "_titleTalk", "_timeToPlay" (lives label), "_txtPlusHeart".
 class MMPanelPlusHeartADS final : public engine::Component {
  public:
@@ -54,6 +58,7 @@ class MMPanelPlusHeartADS final : public engine::Component {
   engine::GameObject* _btnBack = nullptr;
   engine::GameObject* _btnClaim = nullptr;
   engine::GameObject* _btnWacth = nullptr;
+  engine::GameObject* _btnClose = nullptr;
   engine::ui::Text* _titlePanel = nullptr;
   engine::ui::Text* _titleTalk = nullptr;
   engine::ui::Text* _timeToPlay = nullptr;

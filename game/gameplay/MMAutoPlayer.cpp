@@ -152,9 +152,9 @@ bool MMAutoPlayer::_Snapshot(const MMMablesController& controller,
   board.radius = controller.MarblesRadius > 0.0f ? controller.MarblesRadius : 0.5f;
   board.pusherRadius = controller.PusherRadius > 0.0f ? controller.PusherRadius : board.radius;
   board.shotSpeed = MMShooterController::kPower;
-  const double frame =
-      engine().clock().deltaTime() > 0.0 ? engine().clock().deltaTime() : 1.0 / 60.0;
-  board.stepLength = board.shotSpeed * static_cast<float>(frame);
+  // The hit test sweeps each frame's flight and takes the first touch, so whatever the
+  // frame rate, the first marble on the shot's line is the one hit.
+  board.stepLength = 0.0f;
   board.loaded = loaded->Data();
   if (const MMMarble* next = shooter._BallAfter()) board.next = next->Data();
   board.canSwap = shooter.isCanChange && board.next.has_value() && _swapsInRow < kMaxSwapsInRow;

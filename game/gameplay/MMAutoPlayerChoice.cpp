@@ -461,7 +461,9 @@ MMAutoPlayerChoice::Item MMAutoPlayerChoice::ChooseItem(const Board& board, bool
   }
   if (boomReady) {
     static const MARMarble kBoomProbe(MARMarbleColor::Boom);  // one number, not one per call
-    const Option* best = BestGroup(Reachable(board, kBoomProbe));
+    // The options must outlive the pointer BestGroup hands back into them.
+    const std::vector<Option> boomOptions = Reachable(board, kBoomProbe);
+    const Option* best = BestGroup(boomOptions);
     if (best != nullptr && best->exploded >= kBoomWorth) return Item::Boom;
   }
   return Item::None;

@@ -21,6 +21,7 @@ void MMGameRecorder::LateUpdate() {
 void MMGameRecorder::OnApplicationQuit() {
   if (const MMMablesController* controller = MMMablesController::CurrentInstance()) {
     Capture(*controller);
+    if (_game.get() == controller) _figures.stackedMarbles = controller->StackedMarbles();
   }
   WriteTo(engine().report());
   WritePlayer(engine().report());
@@ -105,6 +106,7 @@ void MMGameRecorder::WriteTo(engine::Report& report) const {
   game["law_target"] = _figures.lawTarget;
   game["law_progress"] = _figures.lawProgress;
   game["frames"] = _figures.frames;
+  game["stacked_marbles"] = _figures.stackedMarbles;
 }
 
 }  // namespace ZOLT::MARBLE

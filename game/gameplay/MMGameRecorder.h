@@ -40,6 +40,7 @@ class MMGameRecorder final : public engine::Component {
     int lawTarget = 0;               // the law's goal (marbles, seconds or points)
     int lawProgress = 0;             // how far the game got toward it, in the same unit
     std::uint64_t frames = 0;  // frames since the game scene opened
+    int stackedMarbles = 0;    // marbles sharing one place on a track, taken when the run ends
   };
 
   void LateUpdate() override;

@@ -837,53 +837,156 @@ void MMMablesController::_DetectMarbleCollisionStayAndUpdate(MMMarble& marble) {
 
 // ---- hits and insertion
 
+namespace {
+
+/// The first fraction (0 to 1) of the move from `a` to `b` at which the moving point comes
+/// closer than `reach` to `centre`, or -1 when it stays out; 0 when it starts inside.
+float FirstTouch(engine::Vec3 a, engine::Vec3 b, engine::Vec3 centre, float reach) {
+  const float fx = a.x - centre.x;
+  const float fy = a.y - centre.y;
+  const float c = fx * fx + fy * fy - reach * reach;
+  if (c < 0.0f) return 0.0f;
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  const float A = dx * dx + dy * dy;
+  if (A < 1e-12f) return -1.0f;
+  const float B = 2.0f * (fx * dx + fy * dy);
+  const float disc = B * B - 4.0f * A * c;
+  if (disc <= 0.0f) return -1.0f;
+  const float t = (-B - std::sqrt(disc)) / (2.0f * A);
+  return t >= 0.0f && t <= 1.0f ? t : -1.0f;
+}
+
+/// The same for a shape known only by a touch test: sampled every `step` along the move,
+/// then narrowed down between the last sample out and the first in.
+template <typename Touch>
+float FirstTouchBy(engine::Vec3 a, engine::Vec3 b, float step, Touch touch) {
+  const auto at = [a, b](float t) { return a + (b - a) * t; };
+  if (touch(a)) return 0.0f;
+  const float length = MMMablesController::_Distance2D(a, b);
+  const int samples = std::max(1, static_cast<int>(std::ceil(length / std::max(step, 1e-4f))));
+  for (int k = 1; k <= samples; ++k) {
+    float hi = static_cast<float>(k) / static_cast<float>(samples);
+    if (!touch(at(hi))) continue;
+    float lo = static_cast<float>(k - 1) / static_cast<float>(samples);
+    for (int n = 0; n < 20; ++n) {
+      const float mid = 0.5f * (lo + hi);
+      (touch(at(mid)) ? hi : lo) = mid;
+    }
+    return hi;
+  }
+  return -1.0f;
+}
+
+}  // namespace
+
 void MMMablesController::_UpdateMarbleHit() {
   if (Shooter == nullptr) return;
   MMMarble* flying = Shooter->FlyingMarble();
   if (flying == nullptr || flying->State() != MARBLE_STATE::FLY) return;
-  const engine::Vec3 p = flying->transform().position();
+  // The flight since the last test is swept as a whole, so a fast shot or a slow frame
+  // cannot step across the gap between two marbles: the first thing the moving circle
+  // touches is hit, where it first touches.
+  const engine::Vec3 from = flying->flightTrace;
+  const engine::Vec3 to = flying->transform().position();
+  flying->flightTrace = to;
   const float r = MarblesRadius;
-  // Over a tunnel mouth a fired marble hits nothing.
-  for (int i = static_cast<int>(_tunnelGates.size()) - 1; i >= 0; --i) {
-    MMTunnelGate* gate = _tunnelGates[static_cast<std::size_t>(i)];
-    if (gate->Style == TUNNEL::BEGIN && gate->CheckSimpleCollision(p, r)) return;
-  }
+  const auto pointAt = [from, to](float t) {
+    engine::Vec3 p = from + (to - from) * t;
+    p.z = to.z;
+    return p;
+  };
+
+  _hitContacts.clear();
+  int order = 0;
   for (int track = 0; track < 2; ++track) {
     auto& list = TrackList(track);
-    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i, ++order) {
       MMMarble* m = GetMarbleViaObj(list[static_cast<std::size_t>(i)]);
-      if (m == nullptr || !m->gameObject().activeInHierarchy()) continue;
-      const engine::Vec3 q = m->transform().position();
-      if (!_IsMarbleCollision(p, q) || _IsUnderBridges(&m->gameObject())) continue;
-      if (_MakeJoinShootBall2List(*flying, *m, p, q, track)) {
+      // A marble still waiting at the track's start is not on the track yet: shots pass.
+      if (m == nullptr || !m->gameObject().activeInHierarchy() || m->IsWaiting()) continue;
+      if (_IsUnderBridges(&m->gameObject())) continue;
+      const float t = FirstTouch(from, to, m->transform().position(), r * 1.99f);
+      if (t >= 0.0f) _hitContacts.push_back({t, order, HitContact::Kind::Marble, track, i});
+    }
+  }
+  for (int i = static_cast<int>(_Pushers.size()) - 1; i >= 0; --i, ++order) {
+    engine::GameObject* obj = _Pushers[static_cast<std::size_t>(i)];
+    if (_IsUnderBridges(obj)) continue;
+    // Behind a waiting tail the pusher waits at the track's start too.
+    const MMPusher* pusher = GetPusherViaObj(obj);
+    if (pusher != nullptr && pusher->Tail() != nullptr && pusher->Tail()->IsWaiting()) continue;
+    const float t =
+        FirstTouch(from, to, obj->transform().position(), (PusherRadius + MarblesRadius) * 0.99f);
+    if (t >= 0.0f) _hitContacts.push_back({t, order, HitContact::Kind::Pusher, -1, i});
+  }
+  for (int i = static_cast<int>(_barrier.size()) - 1; i >= 0; --i, ++order) {
+    MMBarrierCotroller* barrier = _barrier[static_cast<std::size_t>(i)];
+    const float t = FirstTouchBy(from, to, 0.25f * r, [barrier, r](engine::Vec3 p) {
+      return barrier->CheckSimpleCollision(p, r);
+    });
+    if (t >= 0.0f) _hitContacts.push_back({t, order, HitContact::Kind::Barrier, -1, i});
+  }
+  if (_hitContacts.empty()) return;
+  std::sort(_hitContacts.begin(), _hitContacts.end(), [](const HitContact& a, const HitContact& b) {
+    return a.t != b.t ? a.t < b.t : a.order < b.order;
+  });
+
+  for (const HitContact& c : _hitContacts) {
+    const engine::Vec3 p = pointAt(c.t);
+    // Over a tunnel mouth a fired marble hits nothing.
+    bool overMouth = false;
+    for (int i = static_cast<int>(_tunnelGates.size()) - 1; i >= 0 && !overMouth; --i) {
+      MMTunnelGate* gate = _tunnelGates[static_cast<std::size_t>(i)];
+      overMouth = gate->Style == TUNNEL::BEGIN && gate->CheckSimpleCollision(p, r);
+    }
+    if (overMouth) continue;
+    if (c.kind == HitContact::Kind::Marble) {
+      MMMarble* m = GetMarbleViaObj(TrackList(c.track)[static_cast<std::size_t>(c.index)]);
+      flying->transform().SetPosition(p);
+      if (_MakeJoinShootBall2List(*flying, *m, p, m->transform().position(), c.track)) {
         Shooter->ResetFlyingMarble();
         return;
       }
-    }
-  }
-  for (int i = static_cast<int>(_Pushers.size()) - 1; i >= 0; --i) {
-    engine::GameObject* obj = _Pushers[static_cast<std::size_t>(i)];
-    if (!_IsPusherMarbleCollision(p, obj->transform().position()) || _IsUnderBridges(obj)) {
+      flying->transform().SetPosition(to);
       continue;
     }
+    flying->transform().SetPosition(p);
     Shooter->State = SHOOTER_STATE::READY;
     flying->State(MARBLE_STATE::WAIT);
     flying->Explosive();
     _chainTime = 0;
     Shooter->ResetFlyingMarble();
+    if (c.kind == HitContact::Kind::Barrier) {
+      _OnBarrierHit(*_barrier[static_cast<std::size_t>(c.index)]);
+    }
     return;
   }
-  for (int i = static_cast<int>(_barrier.size()) - 1; i >= 0; --i) {
-    MMBarrierCotroller* barrier = _barrier[static_cast<std::size_t>(i)];
-    if (!barrier->CheckSimpleCollision(p, r)) continue;
-    Shooter->State = SHOOTER_STATE::READY;
-    flying->State(MARBLE_STATE::WAIT);
-    flying->Explosive();
-    _chainTime = 0;
-    Shooter->ResetFlyingMarble();
-    _OnBarrierHit(*barrier);
-    return;
+}
+
+int MMMablesController::StackedMarbles() const {
+  const float limit = 0.01f * MarblesRadius;
+  const auto rolling = [](const MMMarble* m) {
+    return m != nullptr && m->gameObject().activeInHierarchy() && m->Motion() != nullptr &&
+           !m->IsWaiting();
+  };
+  int stacked = 0;
+  for (int track = 0; track < 2; ++track) {
+    const auto& list = track == 0 ? _Marbles : _Marbles2;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const MMMarble* a = GetMarbleViaObj(list[i]);
+      if (!rolling(a)) continue;
+      for (std::size_t j = 0; j < list.size(); ++j) {
+        const MMMarble* b = GetMarbleViaObj(list[j]);
+        if (j == i || !rolling(b)) continue;
+        if (_Distance2D(a->transform().position(), b->transform().position()) < limit) {
+          ++stacked;
+          break;
+        }
+      }
+    }
   }
+  return stacked;
 }
 
 // ---- track features
@@ -1144,6 +1247,9 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
         if (m == nullptr) break;
         const bool first = appendedAtRear && i == k;
         if (!first && m->UIBehind() == nullptr) break;
+        // A marble waiting at the track's start keeps its place: shifting it would land every
+        // waiting marble on the same spot.
+        if (m->IsWaiting()) continue;
         forward.push_back(m);
       }
     }
@@ -1561,7 +1667,10 @@ void MMMablesController::Win() {
   Bonus();
   MMDataManager& data = MMDataManager::Instance();
   const int oldStars = data.getSaveGameLevel(CurrentLevelIndex).Star;
-  if (_GoldOfPlayer != nullptr) _GoldOfPlayer->_OldStart(oldStars);
+  if (_GoldOfPlayer != nullptr) {
+    _GoldOfPlayer->_StoreWinGold(oldStars, RankingLevel->GetStar(),
+                                 _currentLvlData != nullptr ? _currentLvlData->_bonusGold : 0);
+  }
   if (oldStars == 0) MMFireBaseData::LogEventGamePlay("Win", "Times", CurrentLevelIndex + 1, 1);
   data.SaveGameLevel(CurrentLevelIndex, Score(), RankingLevel->GetStar());
   MMLevelManager* levels = MMLevelManager::Instance();

@@ -201,6 +201,9 @@ class MMMablesController : public engine::Component {
     int maxChain = 0;
   };
   const GameStats& Stats() const { return _stats; }
+  /// Marbles rolling on a track that share their place with another marble of the same
+  /// track (closer than 1 % of a radius); a healthy chain has none.
+  int StackedMarbles() const;
   /// Counts a shot fired (the shooter calls it).
   void CountShot() { ++_stats.shots; }
   bool BeginEnding() const { return _beginending; }
@@ -363,6 +366,16 @@ class MMMablesController : public engine::Component {
   std::vector<std::pair<int, EndGameHandler>> _endGameHandlers;
   int _nextEndGameHandler = 1;
   GameStats _stats;
+  /// What a shot's sweep touched this frame, first touch first (kept to reuse its storage).
+  struct HitContact {
+    enum class Kind { Marble, Pusher, Barrier };
+    float t = 0.0f;  // fraction of the frame's flight at the first touch
+    int order = 0;   // the test's own order for touches at the same moment
+    Kind kind = Kind::Marble;
+    int track = -1;
+    int index = -1;  // list position (marbles), pusher or barrier index
+  };
+  std::vector<HitContact> _hitContacts;
   bool _won = false;
 
   /// Renderers of an object a bridge area may reorder, found on first need.

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/tween/PathTween.h"
 #include "engine/core/tween/TransformTweens.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/render/SkeletonAnimation.h"
@@ -71,6 +72,7 @@ void MMMarble::State(MARBLE_STATE value) {
   _state = value;
   if (value == MARBLE_STATE::CORRUPTED || value == MARBLE_STATE::PAUSE) _AnimSpeed(0.0f);
   if (value == MARBLE_STATE::BACK) _isCompleteBack = false;
+  if (value == MARBLE_STATE::FLY) flightTrace = transform().position();
 }
 
 // ---- helpers
@@ -145,6 +147,8 @@ engine::Vec3 MMMarble::PointAtFraction(float f) const {
 }
 
 // ---- track motion
+
+bool MMMarble::IsWaiting() const { return _motion != nullptr && !_motion->IsDelayComplete(); }
 
 void MMMarble::Move(float delay) {
   isLose = false;

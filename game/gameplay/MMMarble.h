@@ -117,6 +117,9 @@ class MMMarble final : public engine::Component {
   engine::Vec3 PointAtFraction(float f) const;
   /// The track motion, or null.
   engine::PathTween* Motion() const { return _motion; }
+  /// Whether the marble still waits on the track's first point for its start delay (a long
+  /// chain's rear enters one marble after another); such a marble is not on the track yet.
+  bool IsWaiting() const;
 
   // ---- other operations
   void Reset();
@@ -157,6 +160,9 @@ class MMMarble final : public engine::Component {
   bool isLose = false;
   bool isMove = false;
   bool isFly = false;
+  /// Where the hit test last saw this marble in flight (where it was when it took off); the test
+  /// sweeps from here to the marble's place each frame.
+  engine::Vec3 flightTrace{0.0f};
   std::int32_t _waypoint = -1;
   std::int32_t _nextwaypoint = -1;
   engine::SpriteRenderer* _sprite = nullptr;

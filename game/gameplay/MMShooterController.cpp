@@ -18,6 +18,7 @@
 #include "game/data/MARCollection.h"
 #include "game/data/MMGameDataController.h"
 #include "game/effects/MMPoolParticleManager.h"
+#include "game/gameplay/MMShooterAnimControl.h"
 #include "game/gameplay/MMBtnItem.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMMarble.h"
@@ -76,6 +77,30 @@ void MMShooterController::Awake() {
   _Item = engine().FindObjectOfType<MMBtnItem>(/*includeInactive=*/true);
   _camera = engine::Camera::main();
   if (_controllShader == nullptr) _controllShader = GetComponentInChildren<MMShoterControllShader>();
+  _animControl = GetComponentInChildren<MMShooterAnimControl>(/*includeInactive=*/true);
+}
+
+void MMShooterController::_CharacterActs(bool shot) {
+  _lastAct = engine().clock().time();
+  if (_animControl == nullptr) return;
+  if (shot) {
+    _animControl->_AnimThoiKeo();
+  } else {
+    _animControl->_AnimThayDiThayVe();
+  }
+  _mood = Mood::Acting;
+}
+
+void MMShooterController::_UpdateCharacter() {
+  if (_animControl == nullptr || !isStart || _isEndGame) return;
+  const double since = engine().clock().time() - _lastAct;
+  if (_mood == Mood::Acting && since >= kSettleSeconds) {
+    _animControl->_AnimNhai();
+    _mood = Mood::Chewing;
+  } else if ((_mood == Mood::Resting || _mood == Mood::Chewing) && since >= kIdleSeconds) {
+    _animControl->_AnimNgap();
+    _mood = Mood::Yawning;
+  }
 }
 
 void MMShooterController::OnEnable() { _Subscribe(); }
@@ -111,6 +136,7 @@ void MMShooterController::Update() {
     if (began) validInput = !engine::EventSystem::PointerOverUi();
   }
 
+  _UpdateCharacter();
   if (_camera == nullptr) _camera = engine::Camera::main();
   if (_camera == nullptr) return;
 
@@ -184,6 +210,8 @@ void MMShooterController::StartGame() {
   _BallAfter(_NewMarble(AfterPos));
   _BallBefore(_NewMarble(BeforePos));
   _timeBeforeShot = static_cast<float>(engine().clock().time());
+  _lastAct = engine().clock().time();
+  _mood = Mood::Resting;
 }
 
 void MMShooterController::Shooting(engine::Vec3 pos) {
@@ -191,6 +219,7 @@ void MMShooterController::Shooting(engine::Vec3 pos) {
   if (controller != nullptr && controller->CheckLose() != controller->CheckWin()) return;
 
   State = SHOOTER_STATE::RELOAD;
+  _CharacterActs(/*shot=*/true);
   engine::TweenManager& tweens = engine().tweens();
   // A recoil still under way ends at the shooter's place before the next one starts.
   tweens.KillTarget(&transform(), /*complete=*/true);
@@ -331,6 +360,7 @@ engine::Sequence MMShooterController::_UnblockShotNextFrame() {
 void MMShooterController::ChangeMarbles() {
   if (controller != nullptr) controller->_chainTime = 0;
   MMSound::Play(MUSIC::CHANGEMARBLE);
+  _CharacterActs(/*shot=*/false);
   _Discard(_ballBefore);
   _BallBefore(nullptr);
   ContinueBall();
@@ -339,6 +369,7 @@ void MMShooterController::ChangeMarbles() {
 void MMShooterController::_ChangeMarbleItemAtBefore() {
   if (controller != nullptr) controller->_chainTime = 0;
   MMSound::Play(MUSIC::CHANGEMARBLE);
+  _CharacterActs(/*shot=*/false);
   _Discard(_ballBefore);
   _BallBefore(nullptr);
   ContinuelItem();
@@ -403,6 +434,8 @@ void MMShooterController::EndGame() {
   _BallBefore(nullptr);
   _isEndGame = true;
   if (_arrow != nullptr) _arrow->SetActive(false);
+  if (_animControl != nullptr) _animControl->_AnimNone();
+  _mood = Mood::Resting;
 }
 
 void MMShooterController::SpawnMarble() {

@@ -20,6 +20,7 @@ class MMBtnItem;
 class MMMablesController;
 class MMMarble;
 class MMShoterControllShader;
+class MMShooterAnimControl;
 
 enum class SHOOTER_STATE : std::int32_t {
   READY = 0,   // a shot may be fired
@@ -33,12 +34,20 @@ enum class SHOOTER_STATE : std::int32_t {
 /// Scene fields: "_tfInstanceSmokeLeft", "_tfInstanceSmokeRight", "_arrow",
 /// "_controllShader", "_timesShotDestroy", "BeforePos", "AfterPos", "_effectDestroy",
 /// "_effectBoom".
+///
+/// The character (an MMShooterAnimControl among the children) blows out each shot, juggles
+/// the marbles on a change, chews between shots, yawns when left alone for `kIdleSeconds`,
+/// and comes to rest at the end of a game.
 class MMShooterController final : public engine::Component {
  public:
   /// Speed of a fired marble, units per second.
   static constexpr float kPower = 33.0f;
   /// Shots closer together than this count as rapid fire.
   static constexpr float kRapidFireSeconds = 1.5f;
+  /// After a shot or a change the character settles to chewing this much later...
+  static constexpr float kSettleSeconds = 0.6f;
+  /// ...and yawns when nothing has happened for this long.
+  static constexpr float kIdleSeconds = 5.0f;
 
   void Bind(engine::Fields& fields) override;
   void Awake() override;
@@ -95,6 +104,7 @@ class MMShooterController final : public engine::Component {
   bool validInput = false;
   bool isStart = false;
   engine::Camera* _camera = nullptr;
+  MMShooterAnimControl* _animControl = nullptr;
 
  private:
   /// Subscribes again to the controller's end of the game after a disable.
@@ -108,6 +118,9 @@ class MMShooterController final : public engine::Component {
   /// Moves the loaded marble to BeforePos, ending with CompleteMoveMarble.
   void _MoveBeforeIntoPlace();
   void _ShowSmoke(engine::Vec3 place);
+  /// The character's act for a shot or a change; it settles and idles from there.
+  void _CharacterActs(bool shot);
+  void _UpdateCharacter();
   engine::Sequence _SpawnAfterDelay();
   engine::Sequence _UnblockShotNextFrame();
   /// A Destroy run is under way: its first marble has been loaded and the run not ended. A
@@ -123,6 +136,9 @@ class MMShooterController final : public engine::Component {
   MMMarble* _ballBefore = nullptr;
   MMMarble* _ballAfter = nullptr;
   bool _destroyRunLoaded = false;
+  enum class Mood { Resting, Acting, Chewing, Yawning };
+  Mood _mood = Mood::Resting;
+  double _lastAct = 0.0;  // scaled clock seconds of the last shot, change or start
   int _endGameHandler = 0;
   /// The controller EndGame is subscribed to (reads null once it is gone).
   engine::WeakRef<MMMablesController> _subscribedTo;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <climits>
@@ -525,13 +527,95 @@ TEST(MMDataManagerTest, OneUnreadableRecordCostsOnlyThatLevel) {
       R"({"ListData":["{\"Score\":10,\"Star\":1}","oops",5,"{\"Score\":30,\"Star\":3}"]})";
   s.store().SetString(Session::Name("SAVEGAME"), text);
   MMDataManager& d = s.data();
-  ASSERT_EQ(d.SaveGameClassic().size(), 4u);
+  ASSERT_EQ(d.SaveGameClassic().size(), 4000u);  // the short list is extended too
   EXPECT_EQ(d.getSaveGameLevel(0), (MMDataSaveGame{10, 1}));
   EXPECT_EQ(d.getSaveGameLevel(1), MMDataSaveGame{});
   EXPECT_EQ(d.getSaveGameLevel(2), MMDataSaveGame{});
   EXPECT_EQ(d.getSaveGameLevel(3), (MMDataSaveGame{30, 3}));
   s.engine.SendAppEvent(Event::Quit);
   ExpectStored(s, "SAVEGAME_BACKUP", text);
+}
+
+// Routes spdlog's default logger into a buffer for the lifetime of the object.
+class LogCapture final {
+ public:
+  LogCapture()
+      : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(32)),
+        previous_(spdlog::default_logger()) {
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("data-test", sink_));
+  }
+  ~LogCapture() { spdlog::set_default_logger(previous_); }
+  int Count(const std::string& part) {
+    int n = 0;
+    for (const std::string& line : sink_->last_formatted()) {
+      if (line.find(part) != std::string::npos) ++n;
+    }
+    return n;
+  }
+
+ private:
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+  std::shared_ptr<spdlog::logger> previous_;
+};
+
+std::string ListText(const std::vector<MMDataSaveGame>& records) {
+  return MMListDataSaveGame::FromRecords(records).ToJson();
+}
+
+TEST(MMDataManagerTest, StoredLevelListIsRepairedOnLoad) {
+  std::vector<MMDataSaveGame> full(4000);
+  full[0] = {900, 3};
+  full[3999] = {20, 1};
+  std::vector<MMDataSaveGame> longer(4002);
+  longer[4001] = {7, 2};
+  struct Case {
+    const char* name;
+    std::vector<MMDataSaveGame> stored;
+    std::vector<MMDataSaveGame> expectedHead;  // the first records after the load
+    std::size_t expectedSize;
+    bool repaired;
+  };
+  const std::vector<Case> cases = {
+      {"shorter than the count", {{10, 1}, {30, 3}}, {{10, 1}, {30, 3}, {0, 0}}, 4000, true},
+      {"empty", {}, {{0, 0}}, 4000, true},
+      {"stars 5 and -1", {{10, 5}, {20, -1}, {30, 2}}, {{10, 3}, {20, 0}, {30, 2}}, 4000, true},
+      {"negative score", {{-5, 2}, {INT_MIN, 1}}, {{0, 2}, {0, 1}}, 4000, true},
+      {"good list", full, {{900, 3}, {0, 0}}, 4000, false},
+      {"longer than the count", longer, {{0, 0}}, 4002, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    const std::string text = ListText(c.stored);
+    s.store().SetString(Session::Name("SAVEGAME"), text);
+    LogCapture log;
+    MMDataManager& d = s.data();
+    EXPECT_EQ(log.Count("stored level list repaired"), c.repaired ? 1 : 0);
+    ASSERT_EQ(d.SaveGameClassic().size(), c.expectedSize);
+    for (std::size_t i = 0; i < c.expectedHead.size(); ++i) {
+      EXPECT_EQ(d.getSaveGameLevel(static_cast<int>(i)), c.expectedHead[i]) << "level " << i;
+    }
+    for (const MMDataSaveGame& record : d.SaveGameClassic()) {
+      ASSERT_GE(record.Star, 0);
+      ASSERT_LE(record.Star, 3);
+      ASSERT_GE(record.Score, 0);
+    }
+    if (!c.repaired) {
+      EXPECT_EQ(d.SaveGameClassic(), c.stored);
+    }
+    // The repaired list reaches the store at the next flush (a good one is left as it was),
+    // and the next run reads it without repairing again.
+    s.engine.SendAppEvent(Event::Quit);
+    EXPECT_EQ(s.StoredString("SAVEGAME"), c.repaired ? ListText(d.SaveGameClassic()) : text);
+    EXPECT_FALSE(s.Holds("SAVEGAME_BACKUP"));
+    const std::vector<MMDataSaveGame> loaded = d.SaveGameClassic();
+    MMDataManager::ResetInstanceForTests();
+    EXPECT_EQ(s.data().SaveGameClassic(), loaded);
+    EXPECT_EQ(log.Count("stored level list repaired"), c.repaired ? 1 : 0);
+    // The last level records a win, so its first-win gold cannot be paid again.
+    EXPECT_TRUE(s.data().SaveGameLevel(3999, 100, 2));
+    EXPECT_EQ(s.data().getSaveGameLevel(3999).Star, std::max(2, loaded[3999].Star));
+  }
 }
 
 TEST(MMDataManagerTest, UnreadableResourceMapIsBackedUpAndEmpty) {

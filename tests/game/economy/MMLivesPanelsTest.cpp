@@ -162,7 +162,8 @@ class RefillPanelTest : public EconomyFixture {
     anim_ = &panel_->_Panel->AddComponent<engine::Animator>();
     panel_->_BackGroundBlack = &engine_.CreateObject("Black", &root_->transform());
     panel_->_imaHeart = &engine_.CreateObject("Heart", &root_->transform());
-    for (engine::GameObject** button : {&panel_->_btnBack, &panel_->_btnClaim, &panel_->_btnWacth}) {
+    for (engine::GameObject** button :
+         {&panel_->_btnBack, &panel_->_btnClaim, &panel_->_btnWacth, &panel_->_btnClose}) {
       *button = &engine_.CreateObject("Button", &root_->transform());
       (*button)->AddComponent<engine::ui::Button>();
     }
@@ -268,6 +269,35 @@ TEST_F(RefillPanelTest, BackAndClaimCloseThroughTheAnimationAndReopenClean) {
     Open();
     EXPECT_FALSE(anim_->GetBool("OffAds"));
     root_->SetActive(false);
+  }
+}
+
+TEST_F(RefillPanelTest, CloseButtonShowsInEveryStateAndLeavesThroughTheAnimation) {
+  enum class Then { Nothing, WatchWithoutAd, VideoWatched, VideoCutShort };
+  struct Case {
+    const char* what;
+    int lives;
+    Then then;
+  };
+  const Case cases[] = {
+      {"offer", 2, Then::Nothing},
+      {"full lives", 5, Then::Nothing},
+      {"no ad", 2, Then::WatchWithoutAd},
+      {"video watched", 2, Then::VideoWatched},
+      {"video cut short", 2, Then::VideoCutShort},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLives(c.lives);
+    Open();
+    if (c.then == Then::WatchWithoutAd) Click(panel_->_btnWacth);
+    if (c.then == Then::VideoWatched) MMAdsManager::_CompleteRewardMethod(true);
+    if (c.then == Then::VideoCutShort) MMAdsManager::_CompleteRewardMethod(false);
+    EXPECT_TRUE(panel_->_btnClose->activeSelf());
+    Click(panel_->_btnClose);
+    EXPECT_TRUE(anim_->GetBool("OffAds"));
+    frames_.Step(30);
+    EXPECT_FALSE(root_->activeSelf());
   }
 }
 

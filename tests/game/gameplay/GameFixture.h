@@ -261,7 +261,14 @@ class GameFixture {
     Write("templates/fx_shooter.json", R"({ "objects": [ { "id": "root", "name": "Shooter",
       "components": [ { "type": "MMShooterController", "BeforePos": "before", "AfterPos": "after" } ],
       "children": [ { "id": "before", "name": "BeforePos", "position": [0, 0.5] },
-                    { "id": "after", "name": "AfterPos", "position": [0.6, -0.3] } ] } ] })");
+                    { "id": "after", "name": "AfterPos", "position": [0.6, -0.3] },
+                    { "id": "character", "name": "ShooterCharacter", "components": [
+                        { "type": "SkeletonAnimation", "animation": "none", "loop": true, "animations": [
+                            { "name": "none", "length": 1 }, { "name": "Ngap", "length": 1 },
+                            { "name": "Nhai", "length": 1 }, { "name": "Thoi_keo", "length": 1 },
+                            { "name": "chop cai gi do an", "length": 1 },
+                            { "name": "thay_di_thay_ve", "length": 1 } ] },
+                        { "type": "MMShooterAnimControl", "skeletonAnimation": "character" } ] } ] } ] })");
     // Effects for the pool: a burst that switches itself off, and one the pool switches off.
     Write("templates/fx_burst.json", R"({ "objects": [ { "name": "Burst",
       "components": [ { "type": "ParticleSystem", "looping": false, "duration": 0.05, "rateOverTime": 0,
