@@ -21,7 +21,6 @@
 #include "game/gameplay/MMLevel.h"
 #include "game/gameplay/MMMarble.h"
 #include "game/gameplay/MMShooterController.h"
-#include "game/menu/MMSound.h"
 #include "game/services/MMFireBaseData.h"
 
 namespace ZOLT::MARBLE {
@@ -274,13 +273,7 @@ bool MMarbleAdventureController::CheckEndGame() {
   MMGamePlayManager::getInstance().GamePlaying = false;
   _timePlaygame = static_cast<float>(engine().clock().realtimeSinceStartup()) - _timePlayGameBegin;
   _RecordPlayTime(w);
-  _won = w;
-  if (w) {
-    Win();
-  } else {
-    Lose();
-  }
-  _RaiseEndGame();
+  _EndWith(w);
   return true;
 }
 
@@ -334,11 +327,7 @@ void MMarbleAdventureController::Win() {
 
 engine::Sequence MMarbleAdventureController::ShowWin(float time) {
   co_await engine::Wait(time);
-  MMSound::Play(MUSIC::WIN);
-  if (FireworkTemplate != nullptr) {
-    engine().Instantiate(*FireworkTemplate, engine::Vec3{0.0f, -3.0f, -50.0f},
-                         engine::QuatFromEuler(engine::Vec3{-90.0f, 0.0f, 0.0f}));
-  }
+  _PlayWinFirework();
   co_await engine::Wait(2.0);
   if (_GoldOfPlayer != nullptr) {
     _GoldOfPlayer->_PlusGoldAdventure(_currentLvlData != nullptr ? _currentLvlData->_bonusGold : 0);

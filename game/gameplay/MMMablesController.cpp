@@ -1627,14 +1627,18 @@ bool MMMablesController::CheckEndGame() {
     MMFireBaseData::LogEventsTimeGamePlay(CurrentLevelIndex == 99 ? "Success100Map" : "Success20Map",
                                           "Cplete", data.TimePlayClassic());
   }
-  _won = w;
-  if (w) {
+  _EndWith(w);
+  return true;
+}
+
+void MMMablesController::_EndWith(bool win) {
+  _won = win;
+  if (win) {
     Win();
   } else {
     Lose();
   }
   _RaiseEndGame();
-  return true;
 }
 
 void MMMablesController::_RecordPlayTime(bool win) {
@@ -1683,7 +1687,7 @@ void MMMablesController::Win() {
   StartSequence(ShowWin(1.0f), "MMMablesController.ShowWin");
 }
 
-engine::Sequence MMMablesController::ShowWin(float time) {
+engine::Sequence MMMablesController::_ShowBonusLabels() {
   for (engine::GameObject* obj : _Pushers) {
     MMPusher* pusher = GetPusherViaObj(obj);
     if (pusher == nullptr) continue;
@@ -1694,14 +1698,20 @@ engine::Sequence MMMablesController::ShowWin(float time) {
       co_await engine::Wait(0.05);
     }
   }
-  co_await engine::Wait(time);
+}
+
+void MMMablesController::_PlayWinFirework() {
   MMSound::Play(MUSIC::WIN);
   if (FireworkTemplate != nullptr) {
-    engine::GameObject* firework =
-        engine().Instantiate(*FireworkTemplate, engine::Vec3{0.0f, -3.0f, -50.0f},
-                             engine::QuatFromEuler(engine::Vec3{-90.0f, 0.0f, 0.0f}));
-    (void)firework;
+    engine().Instantiate(*FireworkTemplate, engine::Vec3{0.0f, -3.0f, -50.0f},
+                         engine::QuatFromEuler(engine::Vec3{-90.0f, 0.0f, 0.0f}));
   }
+}
+
+engine::Sequence MMMablesController::ShowWin(float time) {
+  co_await _ShowBonusLabels();
+  co_await engine::Wait(time);
+  _PlayWinFirework();
   co_await engine::Wait(2.0);
   const int stars = RankingLevel->GetStar();
   if (_GoldOfPlayer != nullptr) {

@@ -311,6 +311,14 @@ class MMMablesController : public engine::Component {
   void _SpeedMarblesToHole();
 
   virtual engine::Sequence GameControl();
+  /// The end of a game once the end test has decided: Win or Lose, then the end-of-game
+  /// handlers.
+  void _EndWith(bool win);
+  /// The "+20" labels at each pusher's bonus places, 0.05 s apart, the bonus sound at every
+  /// third.
+  engine::Sequence _ShowBonusLabels();
+  /// The win sound and the firework.
+  void _PlayWinFirework();
   virtual engine::Sequence _Begin321();
   virtual engine::Sequence SpeepUp();
   void _CustomUpdate();

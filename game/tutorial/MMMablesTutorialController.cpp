@@ -100,13 +100,7 @@ bool MMMablesTutorialController::CheckEndGame() {
   if (!w && !l) return false;
   IsEndGame = true;
   MMGamePlayManager::getInstance().GamePlaying = false;
-  _won = w;
-  if (w) {
-    Win();
-  } else {
-    Lose();
-  }
-  _RaiseEndGame();
+  _EndWith(w);
   return true;
 }
 
@@ -116,22 +110,9 @@ void MMMablesTutorialController::Win() {
 }
 
 engine::Sequence MMMablesTutorialController::ShowWin(float time) {
-  for (engine::GameObject* obj : _Pushers) {
-    MMPusher* pusher = GetPusherViaObj(obj);
-    if (pusher == nullptr) continue;
-    const std::vector<engine::Vec3> points = pusher->GetPositionBonus();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      _MakeLabel(LblBonusTemplate, points[i], "+20", MARMarbleColor::Unknown, 1000, 1.0f / 3.0f);
-      if (i % 3 == 0) MMSound::Play(MUSIC::BONUS);
-      co_await engine::Wait(0.05);
-    }
-  }
+  co_await _ShowBonusLabels();
   co_await engine::Wait(time);
-  MMSound::Play(MUSIC::WIN);
-  if (FireworkTemplate != nullptr) {
-    engine().Instantiate(*FireworkTemplate, engine::Vec3{0.0f, -3.0f, -50.0f},
-                         engine::QuatFromEuler(engine::Vec3{-90.0f, 0.0f, 0.0f}));
-  }
+  _PlayWinFirework();
   co_await engine::Wait(2.0);
   if (_PopupTutorialResult != nullptr) {
     if (_PopupTutorialResult->_txtresult != nullptr) _PopupTutorialResult->_txtresult->SetText("YOU WON!");
