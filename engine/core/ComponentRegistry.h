@@ -7,17 +7,24 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/core/ClassName.h"
+
 namespace engine {
 
 class Component;
 
 /// Creates components by class name, as scene and template files name them.
-/// Each layer registers its types in one explicit list (register_engine_components.cpp,
-/// register_game_components.cpp); static self-registration would be dropped by the linker.
+/// Each layer registers its types in one explicit list (engine/register_engine_components.cpp,
+/// game/register_game_components.cpp); static self-registration would be dropped by the linker.
 class ComponentRegistry final {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
 
+  /// Registers `T` under its own class name, the name scene files use.
+  template <typename T>
+  void Register() {
+    Register<T>(std::string(ClassName<T>()));
+  }
   template <typename T>
   void Register(std::string name) {
     Add(std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
@@ -35,8 +42,5 @@ class ComponentRegistry final {
   std::unordered_map<std::string, Factory> factories_;
   std::unordered_map<std::type_index, std::string> names_;
 };
-
-/// Registers the engine's own component types.
-void RegisterEngineComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/tween/TweenManager.h"
 #include "engine/input/Input.h"
+#include "engine/register_engine_components.h"
 
 namespace engine {
 
