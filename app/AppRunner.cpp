@@ -29,10 +29,11 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
-#include "game/content/DevStart.h"
 #include "game/data/MMDataManager.h"
-#include "game/gameplay/MMAutoPlayer.h"
-#include "game/gameplay/MMGameRecorder.h"
+#include "game/dev/DevStart.h"
+#include "game/dev/MMAutoPlayer.h"
+#include "game/dev/MMGameRecorder.h"
+#include "game/dev/register_dev_components.h"
 #include "game/register_game_components.h"
 
 namespace app {
@@ -153,6 +154,7 @@ int Run(const Options& options) {
   engine::SortingLayers::SetLayers(project.sortingLayers);
   engine::Engine engine(engine::Engine::Options{options.seed, options.contentDir, options.dataDir});
   ZOLT::MARBLE::RegisterGameComponents(engine.registry());
+  ZOLT::MARBLE::RegisterDevComponents(engine.registry());
 
   engine::RegisterSdlAssetFactories(engine.assets());
   engine::RegisterSdlAudioFactories(engine.assets());

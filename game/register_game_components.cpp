@@ -48,14 +48,12 @@
 #include "game/effects/MMShaderMarble.h"
 #include "game/effects/MMStarChild.h"
 #include "game/effects/MMTextChild.h"
-#include "game/gameplay/MMAutoPlayer.h"
 #include "game/gameplay/MMBarrierCotroller.h"
 #include "game/gameplay/MMBtnItem.h"
 #include "game/gameplay/MMChangeMarble.h"
 #include "game/gameplay/MMColorTextScore.h"
 #include "game/gameplay/MMDestroyText.h"
 #include "game/gameplay/MMGamePlaySceneManager.h"
-#include "game/gameplay/MMGameRecorder.h"
 #include "game/gameplay/MMGiftRandom.h"
 #include "game/gameplay/MMImaGiftMarble.h"
 #include "game/gameplay/MMLevel.h"
@@ -212,10 +210,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMSpinTopCollider>();
   registry.Register<MMThornDrop>();
   registry.Register<MMarbleAdventureController>();
-
-  // Development tools: the built-in player and the game recorder.
-  registry.Register<MMAutoPlayer>();
-  registry.Register<MMGameRecorder>();
 }
 
 }  // namespace ZOLT::MARBLE

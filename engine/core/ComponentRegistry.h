@@ -15,7 +15,8 @@ class Component;
 
 /// Creates components by class name, as scene and template files name them.
 /// Each layer registers its types in one explicit list (engine/register_engine_components.cpp,
-/// game/register_game_components.cpp); static self-registration would be dropped by the linker.
+/// game/register_game_components.cpp, game/dev/register_dev_components.cpp); static
+/// self-registration would be dropped by the linker.
 class ComponentRegistry final {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;

@@ -1,6 +1,6 @@
 #include "game/content/MMResourceScene.h"
 
-#include "game/content/DevStart.h"
+#include "game/content/MMDownLoadSceneManager.h"
 #include "game/content/SceneLoaders.h"
 #include "game/data/MMDataManager.h"
 #include "game/services/MMFireBaseData.h"
@@ -10,8 +10,13 @@ namespace ZOLT::MARBLE {
 void MMResourceScene::Start() {
   MMDataManager::Instance().ISENDMAP(false);
   MMFireBaseData::LogEventOpeningScene("SceneResource", "Opening", 1);
-  StartSequence(SceneLoaders::Slow(DevStart::SceneNameAfterResource(), kMinimumShowSeconds, true),
+  StartSequence(SceneLoaders::Slow(SceneAfterSplash(), kMinimumShowSeconds, true),
                 "MMResourceScene.LoadMenu");
+}
+
+std::string MMResourceScene::SceneAfterSplash() {
+  if (_nextScene != nullptr) return _nextScene();
+  return SceneLoaders::SceneName(MMDownLoadSceneManager::SceneMenu, "MenuScene");
 }
 
 }  // namespace ZOLT::MARBLE

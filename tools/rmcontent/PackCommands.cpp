@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "engine/core/AssetBundle.h"
-#include "game/content/ContentCheck.h"
-#include "game/content/ContentPacker.h"
 #include "game/content/Encrypt.h"
+#include "tools/contentlib/ContentCheck.h"
+#include "tools/contentlib/ContentPacker.h"
 #include "tools/rmcontent/FileIO.h"
 
 namespace rmcontent {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/content/ContentPacker.h"
 #include "tests/game/content/ContentTestUtil.h"
+#include "tools/contentlib/ContentPacker.h"
 
 namespace content_test {
 

@@ -25,7 +25,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/content/CipherSettings.h"
-#include "game/content/ContentPacker.h"
 #include "game/content/Encrypt.h"
 #include "game/effects/MMShaderMarble.h"
 #include "game/gameplay/MMChangeMarble.h"
@@ -38,6 +37,7 @@
 #include "game/register_game_components.h"
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/game/content/PackedGameContent.h"
+#include "tools/contentlib/ContentPacker.h"
 
 namespace ZOLT::MARBLE {
 namespace {

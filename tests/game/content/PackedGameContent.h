@@ -13,8 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileBytes.h"
 #include "game/content/CipherSettings.h"
-#include "game/content/ContentPacker.h"
 #include "game/content/Encrypt.h"
+#include "tools/contentlib/ContentPacker.h"
 
 namespace game_test {
 

@@ -24,7 +24,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/content/CipherSettings.h"
-#include "game/content/ContentPacker.h"
 #include "game/content/Encrypt.h"
 #include "game/data/MMDataManager.h"
 #include "game/effects/MMExplosive.h"
@@ -34,6 +33,7 @@
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/game/content/PackedGameContent.h"
 #include "tests/engine/audio/WavBytes.h"
+#include "tools/contentlib/ContentPacker.h"
 
 namespace ZOLT::MARBLE {
 namespace {

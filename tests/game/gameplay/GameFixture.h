@@ -21,6 +21,7 @@
 #include "game/data/MMGameDataController.h"
 #include "game/data/MMLevelManager.h"
 #include "game/data/MMReadDataJson.h"
+#include "game/dev/register_dev_components.h"
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMMarble.h"
@@ -61,6 +62,8 @@ class GameFixture {
     driverPtr_ = std::make_unique<engine::test::FrameDriver>(*engine_, framesPerSecond);
     engine::Screen::SetSize(540, 960);
     RegisterGameComponents(engine_->registry());
+    // As the program does: scenes of the tests that play by themselves name MMAutoPlayer.
+    RegisterDevComponents(engine_->registry());
     engine::RegisterSdlAssetFactories(engine_->assets());
     ResetRun();
     LoadLevels(tracks1, tracks2);

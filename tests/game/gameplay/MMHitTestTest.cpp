@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Report.h"
-#include "game/gameplay/MMGameRecorder.h"
+#include "game/dev/MMGameRecorder.h"
 #include "tests/game/gameplay/GameFixture.h"
 
 namespace game_test {

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/gameplay/MMAutoPlayer.h"
+#include "game/dev/MMAutoPlayer.h"
 #include "game/gameplay/MMBtnItem.h"
 #include "tests/game/gameplay/GameFixture.h"
 

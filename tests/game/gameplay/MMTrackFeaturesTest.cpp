@@ -8,7 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Animator.h"
-#include "game/gameplay/MMAutoPlayerChoice.h"
+#include "game/dev/MMAutoPlayerChoice.h"
 #include "game/gameplay/MMBarrierCotroller.h"
 #include "game/gameplay/MMGiftRandom.h"
 #include "game/gameplay/MMTopDownMarble.h"

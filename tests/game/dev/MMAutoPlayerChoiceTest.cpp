@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/MMAutoPlayerChoice.h"
+#include "game/dev/MMAutoPlayerChoice.h"
 
 namespace ZOLT::MARBLE {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Report.h"
-#include "game/gameplay/MMGameRecorder.h"
+#include "game/dev/MMGameRecorder.h"
 #include "tests/game/tutorial/TutorialFixture.h"
 
 namespace game_test {

@@ -7,9 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "game/content/DevStart.h"
 #include "game/content/MMDownLoadSceneManager.h"
 #include "game/data/MMDataManager.h"
+#include "game/dev/DevStart.h"
 #include "game/register_game_components.h"
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/game/content/StartupTestUtil.h"

@@ -1,4 +1,4 @@
-#include "game/gameplay/MMAutoPlayer.h"
+#include "game/dev/MMAutoPlayer.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "game/gameplay/MMGameRecorder.h"
+#include "game/dev/MMGameRecorder.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Report.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/content/SceneExtends.h"
 #include "tests/game/content/ContentPackFixture.h"
+#include "tools/contentlib/SceneExtends.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/gameplay/MMAutoPlayerChoice.h"
-#include "game/gameplay/MMAutoPlayerMenu.h"
+#include "game/dev/MMAutoPlayerChoice.h"
+#include "game/dev/MMAutoPlayerMenu.h"
 
 namespace engine {
 class Camera;

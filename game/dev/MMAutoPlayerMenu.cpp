@@ -1,4 +1,4 @@
-#include "game/gameplay/MMAutoPlayerMenu.h"
+#include "game/dev/MMAutoPlayerMenu.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/content/DevStart.h"
+#include "game/dev/DevStart.h"
 #include "game/gameplay/MMMablesController.h"
 
 namespace ZOLT::MARBLE {

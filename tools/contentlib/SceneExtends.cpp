@@ -1,4 +1,4 @@
-#include "game/content/SceneExtends.h"
+#include "tools/contentlib/SceneExtends.h"
 
 #include <algorithm>
 #include <array>

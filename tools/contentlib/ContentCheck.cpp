@@ -1,4 +1,4 @@
-#include "game/content/ContentCheck.h"
+#include "tools/contentlib/ContentCheck.h"
 
 #include <algorithm>
 #include <fstream>
@@ -31,13 +31,13 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
 #include "game/content/CipherSettings.h"
-#include "game/content/ContentPacker.h"
 #include "game/content/Encrypt.h"
 #include "game/adventure/MMLawRules.h"
 #include "game/data/MMReadDataJson.h"
 #include "game/gameplay/MMLevel.h"
 #include "game/gameplay/UIConvert.h"
 #include "game/register_game_components.h"
+#include "tools/contentlib/ContentPacker.h"
 
 namespace ZOLT::CORE {
 

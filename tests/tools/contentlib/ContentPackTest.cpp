@@ -13,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetBundle.h"
-#include "game/content/ContentCheck.h"
-#include "game/content/ContentPacker.h"
 #include "game/content/Encrypt.h"
 #include "tests/game/content/ContentPackFixture.h"
+#include "tools/contentlib/ContentCheck.h"
+#include "tools/contentlib/ContentPacker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/gameplay/MMAutoPlayerChoice.h"
+#include "game/dev/MMAutoPlayerChoice.h"
 
 #include <algorithm>
 #include <cmath>

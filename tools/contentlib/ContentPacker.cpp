@@ -1,4 +1,4 @@
-#include "game/content/ContentPacker.h"
+#include "tools/contentlib/ContentPacker.h"
 
 #include <algorithm>
 #include <fstream>
@@ -16,8 +16,8 @@
 #include "game/content/Encrypt.h"
 #include "game/content/MMDownLoadSceneManager.h"
 #include "game/content/MMPathUtils.h"
-#include "game/content/SceneExtends.h"
 #include "game/data/MMReadDataJson.h"
+#include "tools/contentlib/SceneExtends.h"
 
 namespace ZOLT::CORE {
 

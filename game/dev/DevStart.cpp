@@ -1,11 +1,22 @@
-#include "game/content/DevStart.h"
+#include "game/dev/DevStart.h"
 
 #include "game/content/MMDownLoadSceneManager.h"
+#include "game/content/MMResourceScene.h"
 #include "game/content/SceneLoaders.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMReadDataJson.h"
 
 namespace ZOLT::MARBLE {
+
+void DevStart::SceneAfterResource(NextScene value) {
+  _next = value;
+  MMResourceScene::NextScene(&DevStart::SceneNameAfterResource);
+}
+
+void DevStart::ResetForTests() {
+  _next = NextScene::Menu;
+  MMResourceScene::NextScene(nullptr);
+}
 
 std::string DevStart::SceneNameAfterResource() {
   if (_next == NextScene::Game) {
