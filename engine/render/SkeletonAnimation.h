@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimationBinding.h"
 #include "engine/core/Component.h"
 #include "engine/render/SkeletonAnimationData.h"
-#include "engine/ui/AnimationBinding.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationFields.h"
 #include "engine/core/Fields.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/AnimationClip.h"
-#include "engine/ui/AnimationFields.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/render/EnumField.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/AnimatableColor.h"
+#include "engine/animation/AnimatableColor.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

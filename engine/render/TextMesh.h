@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimatableColor.h"
 #include "engine/render/EnumField.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/AnimatableColor.h"
 
 namespace engine {
 

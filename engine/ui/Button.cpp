@@ -1,9 +1,9 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Fields.h"
-#include "engine/input/PointerEvent.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace engine::ui {
 

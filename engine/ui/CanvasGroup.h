@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/animation/AnimatableColor.h"
 #include "engine/core/Component.h"
-#include "engine/ui/AnimatableColor.h"
 
 namespace engine::ui {
 

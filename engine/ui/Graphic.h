@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/animation/AnimatableColor.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/AnimatableColor.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {

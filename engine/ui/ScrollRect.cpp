@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
-#include "engine/input/PointerEvent.h"
+#include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectMask.h"
 
 namespace engine::ui {

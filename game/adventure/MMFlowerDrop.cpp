@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/input/PointerEvent.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/PointerEvent.h"
 #include "game/adventure/MMDropPhysics.h"
 #include "game/services/MMFireBaseData.h"
 

@@ -1,8 +1,8 @@
 #include "game/economy/MMShopHelp.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 
 namespace ZOLT::MARBLE {

@@ -1,7 +1,7 @@
 #include "game/effects/MMPopup.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Animator.h"
 #include "game/menu/MMSound.h"
 
 namespace ZOLT::MARBLE {

@@ -4,7 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "game/economy/MMAdsManager.h"
 #include "game/gameplay/MMGamePlayManager.h"

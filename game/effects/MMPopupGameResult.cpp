@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/MMLevelManager.h"

@@ -1,9 +1,9 @@
 #include "game/effects/MMPopupQuestion.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "game/menu/MMButtonManager.h"
 

@@ -1,7 +1,7 @@
 #include "game/gameplay/MMChangeMarble.h"
 
 #include "engine/core/Fields.h"
-#include "engine/input/PointerEvent.h"
+#include "engine/ui/PointerEvent.h"
 #include "game/gameplay/MMShooterController.h"
 
 namespace ZOLT::MARBLE {

@@ -1,12 +1,12 @@
 #include "game/gameplay/MMTunnelGate.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SkeletonAnimation.h"
-#include "engine/ui/Animator.h"
 #include "game/gameplay/MMMablesController.h"
 
 namespace ZOLT::MARBLE {

@@ -1,9 +1,9 @@
 #include "game/map/MMMapChild.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMListAllMapKind.h"

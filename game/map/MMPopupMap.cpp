@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/tween/TweenManager.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMLevelManager.h"

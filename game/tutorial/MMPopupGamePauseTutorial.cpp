@@ -1,9 +1,9 @@
 #include "game/tutorial/MMPopupGamePauseTutorial.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 
 namespace ZOLT::MARBLE {

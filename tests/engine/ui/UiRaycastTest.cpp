@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
-#include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "tests/engine/ui/UiTestUtil.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "game/economy/MMBuyGold.h"
 #include "game/economy/MMGameIAPSingleton.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/SettingsStore.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "game/economy/MMPanelPlusHeartADS.h"
 #include "game/economy/MMTimeManager.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Animator.h"
 #include "game/effects/MMPopupGamePause.h"
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMMablesController.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/content/IOManager.h"
 #include "game/data/MMDataManager.h"

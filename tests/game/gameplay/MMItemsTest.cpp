@@ -4,8 +4,8 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/input/EventSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

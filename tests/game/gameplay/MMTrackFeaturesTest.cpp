@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/ui/Animator.h"
 #include "game/dev/MMAutoPlayerChoice.h"
 #include "game/gameplay/MMBarrierCotroller.h"
 #include "game/gameplay/MMGiftRandom.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/tutorial/MMPopup_Tutorial.h"

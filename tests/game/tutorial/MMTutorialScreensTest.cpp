@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/SceneManager.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/MMDataManager.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/input/EventSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/tutorial/MMTutorialTheFirstTime.h"
 #include "tests/game/tutorial/TutorialTestScenes.h"

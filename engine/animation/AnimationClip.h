@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
-#include "engine/ui/AnimationEvent.h"
-#include "engine/ui/AnimationFields.h"
-#include "engine/ui/AnimationTrack.h"
+#include "engine/animation/AnimationEvent.h"
+#include "engine/animation/AnimationFields.h"
+#include "engine/animation/AnimationTrack.h"
 
 namespace engine {
 

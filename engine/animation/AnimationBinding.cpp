@@ -1,10 +1,10 @@
-#include "engine/ui/AnimationBinding.h"
+#include "engine/animation/AnimationBinding.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/AnimatableColor.h"
-#include "engine/ui/AnimationClip.h"
+#include "engine/animation/AnimatableColor.h"
+#include "engine/animation/AnimationClip.h"
 
 namespace engine {
 

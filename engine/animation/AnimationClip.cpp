@@ -1,4 +1,4 @@
-#include "engine/ui/AnimationClip.h"
+#include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
-#include "engine/ui/AnimationFields.h"
+#include "engine/animation/AnimationFields.h"
 
 namespace engine {
 

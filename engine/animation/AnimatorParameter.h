@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Fields.h"
-#include "engine/ui/AnimationFields.h"
+#include "engine/animation/AnimationFields.h"
 
 namespace engine {
 

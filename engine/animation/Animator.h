@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/ui/AnimationBinding.h"
-#include "engine/ui/AnimationClip.h"
-#include "engine/ui/AnimatorParameter.h"
-#include "engine/ui/AnimatorState.h"
-#include "engine/ui/AnimatorTransition.h"
+#include "engine/animation/AnimationBinding.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorParameter.h"
+#include "engine/animation/AnimatorState.h"
+#include "engine/animation/AnimatorTransition.h"
 
 namespace engine {
 

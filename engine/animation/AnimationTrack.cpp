@@ -1,4 +1,4 @@
-#include "engine/ui/AnimationTrack.h"
+#include "engine/animation/AnimationTrack.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/AnimatableColor.h"
+#include "engine/animation/AnimatableColor.h"
 
 namespace engine {
 

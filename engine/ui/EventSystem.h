@@ -5,7 +5,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/input/PointerEvent.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace engine {
 

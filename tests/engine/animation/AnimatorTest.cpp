@@ -8,8 +8,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
-#include "engine/ui/AnimatableColor.h"
-#include "engine/ui/Animator.h"
+#include "engine/animation/AnimatableColor.h"
+#include "engine/animation/Animator.h"
 #include "tests/engine/EngineTestUtil.h"
 
 namespace engine {
