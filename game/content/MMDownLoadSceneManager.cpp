@@ -131,16 +131,13 @@ void MMDownLoadSceneManager::UpdateCompleted() { _LoadAllThenResourceScene(); }
 
 void MMDownLoadSceneManager::_LoadAllThenResourceScene() {
   _loadStarted = true;
-  if (_sceneStep != 0) {
-    StopSequence(_sceneStep);
-    _sceneStep = 0;
-  }
+  _sceneStep.Stop();
   std::string error;
   if (!LoadAllBundles(&error)) {
     StartupError::Report(error);
     return;
   }
-  _sceneStep = StartSequence(_ResourceSceneStep(), "MMDownLoadSceneManager.ResourceScene");
+  _sceneStep.Restart(_ResourceSceneStep());
 }
 
 engine::Sequence MMDownLoadSceneManager::_ResourceSceneStep() {

@@ -110,7 +110,7 @@ class MMDownLoadSceneManager final : public engine::Component {
   std::optional<std::string> _LastCopiedVersion() const;
   void _RememberCopiedVersion(const std::string& version) const;
 
-  engine::SequenceId _sceneStep = 0;
+  engine::SequenceHandle _sceneStep{*this};
   bool _loadStarted = false;  // Start loads only when nothing has asked for a load before
 
   static engine::WeakRef<MMDownLoadSceneManager> _instance;

@@ -110,7 +110,7 @@ void MMMablesController::Awake() {
   if (BGRoadController != nullptr) BGRoadController->ChangeBG();
   Init();
   if (BGRoadController != nullptr) BGRoadController->ScaleBackGround();
-  StartSequence(GameControl(), "MMMablesController.GameControl");
+  StartSequence(GameControl());
 }
 
 void MMMablesController::OnEnable() { _currentInstance = this; }
@@ -142,7 +142,7 @@ void MMMablesController::Update() {
 void MMMablesController::Score(int value) {
   if (value == _score) return;
   _score = value;
-  StartSequence(_ScoreRun(value), "MMMablesController.ScoreRun");
+  StartSequence(_ScoreRun(value));
 }
 
 void MMMablesController::HighScore(int value) {
@@ -151,7 +151,7 @@ void MMMablesController::HighScore(int value) {
 }
 
 void MMMablesController::TestLoadScore(int score) {
-  StartSequence(_ScoreRun(score), "MMMablesController.ScoreRun");
+  StartSequence(_ScoreRun(score));
 }
 
 engine::Sequence MMMablesController::_ScoreRun(int score) {
@@ -230,7 +230,7 @@ void MMMablesController::_BuildLevel() {
   }
   _RegisterTrack(_Marbles);
   _RegisterTrack(_Marbles2);
-  StartSequence(_Begin321(), "MMMablesController.Begin321");
+  StartSequence(_Begin321());
 }
 
 MMLevel* MMMablesController::_LevelRecord(int index) const {
@@ -538,8 +538,8 @@ engine::Sequence MMMablesController::_Begin321() {
     }
   }
   _timePlayGameBegin = static_cast<float>(engine().clock().realtimeSinceStartup());
-  StartSequence(SpeepUp(), "MMMablesController.SpeepUp");
-  if (CurrentLevelIndex >= 100) StartSequence(_RandomGift(), "MMMablesController.RandomGift");
+  StartSequence(SpeepUp());
+  if (CurrentLevelIndex >= 100) StartSequence(_RandomGift());
 }
 
 void MMMablesController::StartRoll(const std::vector<engine::GameObject*>& objects) {
@@ -1123,8 +1123,7 @@ void MMMablesController::AddMarbles(std::vector<engine::GameObject*>& /*objects*
   if (insertSprite != nullptr && forwardSprite != nullptr) {
     insertSprite->SetSortingOrder(forwardSprite->sortingOrder());
   }
-  StartSequence(MarblesInsert(Forward, Behind, Insert, index, isAddBack),
-                "MMMablesController.MarblesInsert");
+  StartSequence(MarblesInsert(Forward, Behind, Insert, index, isAddBack));
 }
 
 engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
@@ -1585,7 +1584,7 @@ void MMMablesController::_runAgain(MMMarble* _marbleForwad) {
     return;
   }
   const float t = CurrentLevelIndex <= 50 ? 1.5f : CurrentLevelIndex < 100 ? 1.8f : 1.0f;
-  StartSequence(_waittingRunAgain(t), "MMMablesController.WaitingRunAgain");
+  StartSequence(_waittingRunAgain(t));
 }
 
 engine::Sequence MMMablesController::_waittingRunAgain(float timeSpeed) {
@@ -1684,7 +1683,7 @@ void MMMablesController::Win() {
   }
   data.WinNumber(data.WinNumber() + 1);
   MMSingletonData::Instance().setWinCount();
-  StartSequence(ShowWin(1.0f), "MMMablesController.ShowWin");
+  StartSequence(ShowWin(1.0f));
 }
 
 engine::Sequence MMMablesController::_ShowBonusLabels() {
