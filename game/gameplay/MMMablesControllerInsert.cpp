@@ -288,6 +288,120 @@ void MMMablesController::AddMarbles(std::vector<engine::GameObject*>& /*objects*
   StartSequence(MarblesInsert(Forward, Behind, Insert, index, isAddBack));
 }
 
+namespace {
+
+// The links of a marble shot into a chain: Foward/Behind are its neighbours on the track,
+// UIFoward/UIBehind the ones it touches (a gap has none across it).
+
+/// Between two marbles: it touches the one on the side it came in from, and takes over that
+/// marble's touch on its other side.
+void LinkBetween(MMMarble& F, MMMarble& B, MMMarble& I, engine::GameObject* Forward,
+                 engine::GameObject* Behind, engine::GameObject* Insert, bool isAddBack) {
+  I.Foward = &F;
+  I.Behind = &B;
+  F.Behind = &I;
+  B.Foward = &I;
+  if (isAddBack) {
+    I.UIFoward(Forward);
+    I.UIBehind(F.UIBehind());
+    F.UIBehind(Insert);
+  } else {
+    I.UIBehind(Behind);
+    I.UIFoward(B.UIFoward());
+    B.UIFoward(Insert);
+  }
+}
+
+/// Behind the last marble of the chain.
+void LinkAtRear(MMMarble& F, MMMarble& I, engine::GameObject* Forward,
+                engine::GameObject* Insert) {
+  I.Foward = &F;
+  I.Behind = nullptr;
+  F.Behind = &I;
+  I.UIFoward(Forward);
+  I.UIBehind(nullptr);
+  F.UIBehind(Insert);
+}
+
+/// Ahead of the first marble of the chain.
+void LinkAtFront(MMMarble& B, MMMarble& I, engine::GameObject* Behind,
+                 engine::GameObject* Insert) {
+  I.Foward = nullptr;
+  I.Behind = &B;
+  B.Foward = &I;
+  I.UIBehind(Behind);
+  I.UIFoward(nullptr);
+  B.UIFoward(Insert);
+}
+
+/// A Boom's reach one way: up to three marbles from `from` along `next` (Foward or Behind)
+/// that are in `group` and no farther than `reach` from the one before.
+void WalkBoomReach(MMMarble& from, MMMarble* MMMarble::*next, const std::vector<MARMarble>& group,
+                   float reach, std::vector<MARMarble>& reached) {
+  MMMarble* previous = &from;
+  for (int n = 0; n < 3; ++n) {
+    MMMarble* marble = previous->*next;
+    if (marble == nullptr ||
+        std::find(group.begin(), group.end(), marble->Data()) == group.end() ||
+        MMMablesController::_Distance2D(marble->transform().position(),
+                                        previous->transform().position()) > reach) {
+      break;
+    }
+    reached.push_back(marble->Data());
+    previous = marble;
+  }
+}
+
+/// The groups that explode when I lands between F and B. A Destroy marble matches the nearer
+/// neighbour only; a Boom takes what it reaches on either side instead of the whole group.
+MARCollection::Groups GroupsMadeByInsert(MARCollection& C, MMMarble& F, MMMarble& B,
+                                         MMMarble& I, MARSide side, float marblesRadius) {
+  if (I.Data().ColorIndex() == MARMarbleColor::Destroy) {
+    const float dF = glm::length(F.transform().position() - I.transform().position());
+    const float dB = glm::length(B.transform().position() - I.transform().position());
+    MMMarble& T = dF < dB ? F : B;
+    return C.Insert(I.Data(), T.Data(), T.Data(), side, false);
+  }
+  MARCollection::Groups G = C.Insert(I.Data(), F.Data(), B.Data(), side, false);
+  if (I.Data().ColorIndex() == MARMarbleColor::Boom && !G.empty() && G[0].size() > 1 &&
+      C.FindListIndex(I.Data()) >= 0) {
+    const float reach = 3.0f * marblesRadius;
+    std::vector<MARMarble> real;
+    WalkBoomReach(I, &MMMarble::Foward, G[0], reach, real);
+    WalkBoomReach(I, &MMMarble::Behind, G[0], reach, real);
+    real.push_back(I.Data());
+    G = C.ExplosionExtension(real);
+  }
+  return G;
+}
+
+/// The marbles that make room for I, from the one at `k` toward the front: each joined to
+/// the one behind it, except a marble waiting at the track's start.
+std::vector<MMMarble*> MarblesMakingRoom(const MMMablesController& c, int indexList, int k,
+                                         MMMarble& I, engine::GameObject* Insert, bool isAddBack,
+                                         bool sameNeighbour) {
+  std::vector<MMMarble*> forward;
+  if (k < 0 || (!isAddBack && sameNeighbour)) return forward;
+  if (isAddBack && !sameNeighbour) {
+    MMMarble* atK = c.MarbleAt(indexList, k);
+    if (atK != nullptr && atK->UIBehind() == Insert && I.UIBehind() == nullptr) return forward;
+  }
+  const bool appendedAtRear = isAddBack && sameNeighbour;
+  for (int i = k; i >= 0; --i) {
+    MMMarble* m = c.MarbleAt(indexList, i);
+    if (m == nullptr) break;
+    const bool first = appendedAtRear && i == k;
+    if (!first && m->UIBehind() == nullptr) break;
+    // A marble waiting at the track's start keeps its place: shifting it would land every
+    // waiting marble on the same spot.
+    if (m->IsWaiting()) continue;
+    forward.push_back(m);
+  }
+  return forward;
+}
+
+}  // namespace
+
 engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
                                                    engine::GameObject* Behind,
                                                    engine::GameObject* Insert, int indexList,
@@ -306,33 +420,11 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
 
   // 2. Links.
   if (F != B) {
-    I->Foward = F;
-    I->Behind = B;
-    F->Behind = I;
-    B->Foward = I;
-    if (isAddBack) {
-      I->UIFoward(Forward);
-      I->UIBehind(F->UIBehind());
-      F->UIBehind(Insert);
-    } else {
-      I->UIBehind(Behind);
-      I->UIFoward(B->UIFoward());
-      B->UIFoward(Insert);
-    }
+    LinkBetween(*F, *B, *I, Forward, Behind, Insert, isAddBack);
   } else if (isAddBack) {
-    I->Foward = F;
-    I->Behind = nullptr;
-    F->Behind = I;
-    I->UIFoward(Forward);
-    I->UIBehind(nullptr);
-    F->UIBehind(Insert);
+    LinkAtRear(*F, *I, Forward, Insert);
   } else {
-    I->Foward = nullptr;
-    I->Behind = B;
-    B->Foward = I;
-    I->UIBehind(Behind);
-    I->UIFoward(nullptr);
-    B->UIFoward(Insert);
+    LinkAtFront(*B, *I, Behind, Insert);
   }
 
   // 3. Where the forward marble sits in the collection.
@@ -341,45 +433,7 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
 
   // 4. What explodes.
   const MARSide marSide = isAddBack ? MARSide::Tail : MARSide::Front;
-  MARCollection::Groups G;
-  if (I->Data().ColorIndex() == MARMarbleColor::Destroy) {
-    const float dF = glm::length(F->transform().position() - I->transform().position());
-    const float dB = glm::length(B->transform().position() - I->transform().position());
-    MMMarble* T = dF < dB ? F : B;
-    G = C->Insert(I->Data(), T->Data(), T->Data(), marSide, false);
-  } else {
-    G = C->Insert(I->Data(), F->Data(), B->Data(), marSide, false);
-    if (I->Data().ColorIndex() == MARMarbleColor::Boom && !G.empty() && G[0].size() > 1 &&
-        C->FindListIndex(I->Data()) >= 0) {
-      const auto inGroup = [&G](const MMMarble* m) {
-        return std::find(G[0].begin(), G[0].end(), m->Data()) != G[0].end();
-      };
-      const float reach = 3.0f * MarblesRadius;
-      std::vector<MARMarble> real;
-      MMMarble* previous = I;
-      for (int n = 0; n < 3; ++n) {
-        MMMarble* next = previous->Foward;
-        if (next == nullptr || !inGroup(next) ||
-            _Distance2D(next->transform().position(), previous->transform().position()) > reach) {
-          break;
-        }
-        real.push_back(next->Data());
-        previous = next;
-      }
-      previous = I;
-      for (int n = 0; n < 3; ++n) {
-        MMMarble* next = previous->Behind;
-        if (next == nullptr || !inGroup(next) ||
-            _Distance2D(next->transform().position(), previous->transform().position()) > reach) {
-          break;
-        }
-        real.push_back(next->Data());
-        previous = next;
-      }
-      real.push_back(I->Data());
-      G = C->ExplosionExtension(real);
-    }
-  }
+  MARCollection::Groups G = GroupsMadeByInsert(*C, *F, *B, *I, marSide, MarblesRadius);
 
   // 5. The shot streak.
   I->isCanExplosive = !G.empty();
@@ -395,26 +449,8 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
   }
 
   // 7. The marbles that make room, from F toward the front.
-  std::vector<MMMarble*> forward;
-  if (k >= 0 && !(!isAddBack && F == B)) {
-    bool stopAtOnce = false;
-    if (isAddBack && F != B) {
-      MMMarble* atK = MarbleAt(indexList, k);
-      stopAtOnce = atK != nullptr && atK->UIBehind() == Insert && I->UIBehind() == nullptr;
-    }
-    if (!stopAtOnce) {
-      for (int i = k; i >= 0; --i) {
-        MMMarble* m = MarbleAt(indexList, i);
-        if (m == nullptr) break;
-        const bool first = appendedAtRear && i == k;
-        if (!first && m->UIBehind() == nullptr) break;
-        // A marble waiting at the track's start keeps its place: shifting it would land every
-        // waiting marble on the same spot.
-        if (m->IsWaiting()) continue;
-        forward.push_back(m);
-      }
-    }
-  }
+  std::vector<MMMarble*> forward =
+      MarblesMakingRoom(*this, indexList, k, *I, Insert, isAddBack, F == B);
 
   // 8-10. Room is made, unless a match would push the front marble into the hole.
   MMMarble* front = MarbleAt(indexList, 0);
