@@ -159,32 +159,33 @@ void MMMablesController::_LblChain(int numberChain, int numberCompo,
              "CHAIN BONUS x" + NumberText(numberChain), color, 1100, 2.0f);
 }
 
-engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int index) {
-  MARCollection* C = Collection(index);
+engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups groups, int index) {
+  MARCollection* collection = Collection(index);
   auto& list = TrackList(index);
-  if (C != nullptr) {
-    if (G.size() > 1) _OnComboShot();
-    for (std::size_t i = 0; i < G.size(); ++i) {
-      const std::vector<MARMarble>& group = G[i];
+  if (collection != nullptr) {
+    if (groups.size() > 1) _OnComboShot();
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      const std::vector<MARMarble>& group = groups[i];
       if (group.empty()) continue;
-      const int e = GP::EXPLOSIVE_COUNT_COEFFICIENT[std::min<std::size_t>(i, 9)];
-      const int n = std::min(static_cast<int>(group.size()), 10);
-      const int m = GP::MARBLES_COUNT_COEFFICIENT[static_cast<std::size_t>(n)];
-      const int add = e == 1 && _chainTime > 1 ? MMUtils::CalcuChainScore(_chainTime, m)
-                                               : MMUtils::CalcuComboScore(e, m);
+      const int comboMultiplier = GP::EXPLOSIVE_COUNT_COEFFICIENT[std::min<std::size_t>(i, 9)];
+      const int groupSize = std::min(static_cast<int>(group.size()), 10);
+      const int sizeTerm = GP::MARBLES_COUNT_COEFFICIENT[static_cast<std::size_t>(groupSize)];
+      const int add = comboMultiplier == 1 && _chainTime > 1
+                          ? MMUtils::CalcuChainScore(_chainTime, sizeTerm)
+                          : MMUtils::CalcuComboScore(comboMultiplier, sizeTerm);
       _OnGroupPoints(add);
       ++_stats.groupsExploded;
 
-      const MMMarbleExplosive R = Explosive(group, index);
+      const MMMarbleExplosive explosion = Explosive(group, index);
       float positionSum = 0.0f;
-      PauseListMarble(R, index);
+      PauseListMarble(explosion, index);
       const MARMarbleColor first = group.front().ColorIndex();
       if (first == MARMarbleColor::Indigo || first == MARMarbleColor::Violet) {
         co_await engine::Wait(0.25);
       }
-      for (std::size_t j = 0; j < R.ListExplosive.size(); ++j) {
-        const MARMarble& record = R.ListExplosive[j];
-        C->Remove(record);
+      for (std::size_t j = 0; j < explosion.ListExplosive.size(); ++j) {
+        const MARMarble& record = explosion.ListExplosive[j];
+        collection->Remove(record);
         MMMarble* marble = FindMarbleByIndex(index, record.Index());
         if (marble == nullptr) continue;
         if (marble->_isLightGift) {
@@ -194,30 +195,30 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups G, int in
           _OnGiftMarble();
         }
         positionSum += std::max(0.0f, marble->GetPositionPath());
-        if (j + 1 < R.ListExplosive.size()) {
+        if (j + 1 < explosion.ListExplosive.size()) {
           if (marble->gameObject().activeInHierarchy()) marble->Explosive();
           continue;
         }
         // The last marble of the group: its labels, then its explosion.
         const float trackTime = marble->PathDistance / marble->_speedMarble;
-        const float t = trackTime > 0.0f ? positionSum / static_cast<float>(group.size()) / trackTime
-                                         : 0.0f;
+        const float pathFraction =
+            trackTime > 0.0f ? positionSum / static_cast<float>(group.size()) / trackTime : 0.0f;
         const engine::Vec3 place =
-            t <= 0.05f ? (TrackPoints(index).empty() ? marble->transform().position()
+            pathFraction <= 0.05f ? (TrackPoints(index).empty() ? marble->transform().position()
                                                      : TrackPoints(index).front())
-                       : marble->PointAtFraction(t);
+                       : marble->PointAtFraction(pathFraction);
         const MARMarbleColor color = marble->Data().ColorIndex();
-        _OnGroupColours(group, color, n);
+        _OnGroupColours(group, color, groupSize);
         _MakeLabel(LblScoreTemplate, MMUtils::PositionCreateLblScore(place), "+" + NumberText(add),
                    color, 1000, 1.0f);
-        _LblChain(_chainTime, e, place, color);
-        _LblCompo(e, place, color);
+        _LblChain(_chainTime, comboMultiplier, place, color);
+        _LblCompo(comboMultiplier, place, color);
         marble->Explosive();
       }
 
       UpdateMablesCollection(list, index);
-      const int min = C->FindListIndex(R.Min);
-      const int max = C->FindListIndex(R.Max);
+      const int min = collection->FindListIndex(explosion.Min);
+      const int max = collection->FindListIndex(explosion.Max);
       MMMarble* minMarble = MarbleAt(index, min);
       MMMarble* maxMarble = MarbleAt(index, max);
       if (minMarble == nullptr || maxMarble == nullptr) continue;
