@@ -159,6 +159,86 @@ void MMMablesController::_LblChain(int numberChain, int numberCompo,
              "CHAIN BONUS x" + NumberText(numberChain), color, 1100, 2.0f);
 }
 
+MMMablesController::GroupScore MMMablesController::_ScoreGroup(
+    std::size_t place, const std::vector<MARMarble>& group) {
+  GroupScore score;
+  score.comboMultiplier = GP::EXPLOSIVE_COUNT_COEFFICIENT[std::min<std::size_t>(place, 9)];
+  score.groupSize = std::min(static_cast<int>(group.size()), 10);
+  const int sizeTerm = GP::MARBLES_COUNT_COEFFICIENT[static_cast<std::size_t>(score.groupSize)];
+  score.points = score.comboMultiplier == 1 && _chainTime > 1
+                     ? MMUtils::CalcuChainScore(_chainTime, sizeTerm)
+                     : MMUtils::CalcuComboScore(score.comboMultiplier, sizeTerm);
+  _OnGroupPoints(score.points);
+  ++_stats.groupsExploded;
+  return score;
+}
+
+void MMMablesController::_ShowGroupLabels(MMMarble& last, const std::vector<MARMarble>& group,
+                                          const GroupScore& score, float positionSum,
+                                          int index) {
+  // The labels stand where the group was on average along the track (its start for a group
+  // right at the entrance).
+  const float trackTime = last.PathDistance / last._speedMarble;
+  const float pathFraction =
+      trackTime > 0.0f ? positionSum / static_cast<float>(group.size()) / trackTime : 0.0f;
+  const engine::Vec3 place =
+      pathFraction <= 0.05f ? (TrackPoints(index).empty() ? last.transform().position()
+                                                          : TrackPoints(index).front())
+                            : last.PointAtFraction(pathFraction);
+  const MARMarbleColor color = last.Data().ColorIndex();
+  _OnGroupColours(group, color, score.groupSize);
+  _MakeLabel(LblScoreTemplate, MMUtils::PositionCreateLblScore(place),
+             "+" + NumberText(score.points), color, 1000, 1.0f);
+  _LblChain(_chainTime, score.comboMultiplier, place, color);
+  _LblCompo(score.comboMultiplier, place, color);
+}
+
+void MMMablesController::_ExplodeGroup(MARCollection& collection,
+                                       const MMMarbleExplosive& explosion,
+                                       const std::vector<MARMarble>& group,
+                                       const GroupScore& score, int index) {
+  float positionSum = 0.0f;
+  for (std::size_t j = 0; j < explosion.ListExplosive.size(); ++j) {
+    const MARMarble& record = explosion.ListExplosive[j];
+    collection.Remove(record);
+    MMMarble* marble = FindMarbleByIndex(index, record.Index());
+    if (marble == nullptr) continue;
+    if (marble->_isLightGift) {
+      // Awarded once: the marble leaves the track now.
+      marble->_isLightGift = false;
+      if (marble->_imaGiftMarble != nullptr) marble->_imaGiftMarble->SetActive(false);
+      _OnGiftMarble();
+    }
+    positionSum += std::max(0.0f, marble->GetPositionPath());
+    if (j + 1 < explosion.ListExplosive.size()) {
+      if (marble->gameObject().activeInHierarchy()) marble->Explosive();
+      continue;
+    }
+    // The last marble of the group: its labels, then its explosion.
+    _ShowGroupLabels(*marble, group, score, positionSum, index);
+    marble->Explosive();
+  }
+}
+
+engine::Sequence MMMablesController::_CloseGap(MARCollection& collection, MARMarble gapFront,
+                                               MARMarble gapRear, int index) {
+  const int min = collection.FindListIndex(gapFront);
+  const int max = collection.FindListIndex(gapRear);
+  MMMarble* minMarble = MarbleAt(index, min);
+  MMMarble* maxMarble = MarbleAt(index, max);
+  if (minMarble == nullptr || maxMarble == nullptr) co_return;
+  minMarble->UIBehind(nullptr);
+  if (minMarble->Behind != nullptr) minMarble->Behind->UIFoward(nullptr);
+  if (minMarble->Data().IsSameColor(maxMarble->Data())) {
+    co_await _RollBackFrontPart(index, min, max, _GapBounceSeconds(), 0.0);
+  } else {
+    for (int x = min; x >= 0; --x) {
+      if (MMMarble* mm = MarbleAt(index, x)) mm->Corrupted();
+    }
+  }
+  _OnGapLeft(index);
+}
+
 engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups groups, int index) {
   MARCollection* collection = Collection(index);
   auto& list = TrackList(index);
@@ -167,71 +247,18 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups groups, i
     for (std::size_t i = 0; i < groups.size(); ++i) {
       const std::vector<MARMarble>& group = groups[i];
       if (group.empty()) continue;
-      const int comboMultiplier = GP::EXPLOSIVE_COUNT_COEFFICIENT[std::min<std::size_t>(i, 9)];
-      const int groupSize = std::min(static_cast<int>(group.size()), 10);
-      const int sizeTerm = GP::MARBLES_COUNT_COEFFICIENT[static_cast<std::size_t>(groupSize)];
-      const int add = comboMultiplier == 1 && _chainTime > 1
-                          ? MMUtils::CalcuChainScore(_chainTime, sizeTerm)
-                          : MMUtils::CalcuComboScore(comboMultiplier, sizeTerm);
-      _OnGroupPoints(add);
-      ++_stats.groupsExploded;
+      const GroupScore score = _ScoreGroup(i, group);
 
       const MMMarbleExplosive explosion = Explosive(group, index);
-      float positionSum = 0.0f;
       PauseListMarble(explosion, index);
       const MARMarbleColor first = group.front().ColorIndex();
       if (first == MARMarbleColor::Indigo || first == MARMarbleColor::Violet) {
         co_await engine::Wait(0.25);
       }
-      for (std::size_t j = 0; j < explosion.ListExplosive.size(); ++j) {
-        const MARMarble& record = explosion.ListExplosive[j];
-        collection->Remove(record);
-        MMMarble* marble = FindMarbleByIndex(index, record.Index());
-        if (marble == nullptr) continue;
-        if (marble->_isLightGift) {
-          // Awarded once: the marble leaves the track now.
-          marble->_isLightGift = false;
-          if (marble->_imaGiftMarble != nullptr) marble->_imaGiftMarble->SetActive(false);
-          _OnGiftMarble();
-        }
-        positionSum += std::max(0.0f, marble->GetPositionPath());
-        if (j + 1 < explosion.ListExplosive.size()) {
-          if (marble->gameObject().activeInHierarchy()) marble->Explosive();
-          continue;
-        }
-        // The last marble of the group: its labels, then its explosion.
-        const float trackTime = marble->PathDistance / marble->_speedMarble;
-        const float pathFraction =
-            trackTime > 0.0f ? positionSum / static_cast<float>(group.size()) / trackTime : 0.0f;
-        const engine::Vec3 place =
-            pathFraction <= 0.05f ? (TrackPoints(index).empty() ? marble->transform().position()
-                                                     : TrackPoints(index).front())
-                       : marble->PointAtFraction(pathFraction);
-        const MARMarbleColor color = marble->Data().ColorIndex();
-        _OnGroupColours(group, color, groupSize);
-        _MakeLabel(LblScoreTemplate, MMUtils::PositionCreateLblScore(place), "+" + NumberText(add),
-                   color, 1000, 1.0f);
-        _LblChain(_chainTime, comboMultiplier, place, color);
-        _LblCompo(comboMultiplier, place, color);
-        marble->Explosive();
-      }
+      _ExplodeGroup(*collection, explosion, group, score, index);
 
       UpdateMablesCollection(list, index);
-      const int min = collection->FindListIndex(explosion.Min);
-      const int max = collection->FindListIndex(explosion.Max);
-      MMMarble* minMarble = MarbleAt(index, min);
-      MMMarble* maxMarble = MarbleAt(index, max);
-      if (minMarble == nullptr || maxMarble == nullptr) continue;
-      minMarble->UIBehind(nullptr);
-      if (minMarble->Behind != nullptr) minMarble->Behind->UIFoward(nullptr);
-      if (minMarble->Data().IsSameColor(maxMarble->Data())) {
-        co_await _RollBackFrontPart(index, min, max, _GapBounceSeconds(), 0.0);
-      } else {
-        for (int x = min; x >= 0; --x) {
-          if (MMMarble* mm = MarbleAt(index, x)) mm->Corrupted();
-        }
-      }
-      _OnGapLeft(index);
+      co_await _CloseGap(*collection, explosion.Min, explosion.Max, index);
     }
     MMPusher* pusher = _PusherOfTrack(index);
     if (pusher != nullptr && pusher->isFowardPause) {
