@@ -403,6 +403,10 @@ class MMMablesController : public engine::Component {
     int index = -1;  // list position (marbles), pusher or barrier index
   };
   std::vector<HitContact> _hitContacts;
+  /// Fills _hitContacts with what a marble moving from `from` to `to` touches, in order.
+  void _CollectHitContacts(engine::Vec3 from, engine::Vec3 to);
+  /// `p` is over a tunnel's mouth, where a fired marble hits nothing.
+  bool _IsOverTunnelMouth(engine::Vec3 p) const;
   bool _won = false;
 
   /// Renderers of an object a bridge area may reorder, found on first need.

@@ -96,23 +96,8 @@ float FirstTouchBy(engine::Vec3 a, engine::Vec3 b, float step, Touch touch) {
 
 }  // namespace
 
-void MMMablesController::_UpdateMarbleHit() {
-  if (Shooter == nullptr) return;
-  MMMarble* flying = Shooter->FlyingMarble();
-  if (flying == nullptr || flying->State() != MARBLE_STATE::FLY) return;
-  // The flight since the last test is swept as a whole, so a fast shot or a slow frame
-  // cannot step across the gap between two marbles: the first thing the moving circle
-  // touches is hit, where it first touches.
-  const engine::Vec3 from = flying->flightTrace;
-  const engine::Vec3 to = flying->transform().position();
-  flying->flightTrace = to;
+void MMMablesController::_CollectHitContacts(engine::Vec3 from, engine::Vec3 to) {
   const float r = MarblesRadius;
-  const auto pointAt = [from, to](float t) {
-    engine::Vec3 p = from + (to - from) * t;
-    p.z = to.z;
-    return p;
-  };
-
   _hitContacts.clear();
   int order = 0;
   for (int track = 0; track < 2; ++track) {
@@ -143,20 +128,41 @@ void MMMablesController::_UpdateMarbleHit() {
     });
     if (t >= 0.0f) _hitContacts.push_back({t, order, HitContact::Kind::Barrier, -1, i});
   }
-  if (_hitContacts.empty()) return;
   std::sort(_hitContacts.begin(), _hitContacts.end(), [](const HitContact& a, const HitContact& b) {
     return a.t != b.t ? a.t < b.t : a.order < b.order;
   });
+}
+
+bool MMMablesController::_IsOverTunnelMouth(engine::Vec3 p) const {
+  const float r = MarblesRadius;
+  bool overMouth = false;
+  for (int i = static_cast<int>(_tunnelGates.size()) - 1; i >= 0 && !overMouth; --i) {
+    MMTunnelGate* gate = _tunnelGates[static_cast<std::size_t>(i)];
+    overMouth = gate->Style == TUNNEL::BEGIN && gate->CheckSimpleCollision(p, r);
+  }
+  return overMouth;
+}
+
+void MMMablesController::_UpdateMarbleHit() {
+  if (Shooter == nullptr) return;
+  MMMarble* flying = Shooter->FlyingMarble();
+  if (flying == nullptr || flying->State() != MARBLE_STATE::FLY) return;
+  // The flight since the last test is swept as a whole, so a fast shot or a slow frame
+  // cannot step across the gap between two marbles: the first thing the moving circle
+  // touches is hit, where it first touches.
+  const engine::Vec3 from = flying->flightTrace;
+  const engine::Vec3 to = flying->transform().position();
+  flying->flightTrace = to;
+  const auto pointAt = [from, to](float t) {
+    engine::Vec3 p = from + (to - from) * t;
+    p.z = to.z;
+    return p;
+  };
+  _CollectHitContacts(from, to);
 
   for (const HitContact& c : _hitContacts) {
     const engine::Vec3 p = pointAt(c.t);
-    // Over a tunnel mouth a fired marble hits nothing.
-    bool overMouth = false;
-    for (int i = static_cast<int>(_tunnelGates.size()) - 1; i >= 0 && !overMouth; --i) {
-      MMTunnelGate* gate = _tunnelGates[static_cast<std::size_t>(i)];
-      overMouth = gate->Style == TUNNEL::BEGIN && gate->CheckSimpleCollision(p, r);
-    }
-    if (overMouth) continue;
+    if (_IsOverTunnelMouth(p)) continue;
     if (c.kind == HitContact::Kind::Marble) {
       MMMarble* m = GetMarbleViaObj(TrackList(c.track)[static_cast<std::size_t>(c.index)]);
       flying->transform().SetPosition(p);
