@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -124,16 +125,13 @@ class FrameTimer {
   std::uint64_t frames_ = 0;
 };
 
-}  // namespace
-
-int Run(const Options& options) {
-  engine::log::Configure(options.verbose);
-
+/// The exit code for options a run cannot start with (a missing folder or input file, an
+/// input script that does not parse), or nothing. Loads the input script into `script`.
+std::optional<int> CheckOptions(const Options& options, engine::InputScript& script) {
   std::error_code ec;
   if (!fs::is_directory(options.contentDir, ec)) {
     return BadInput("content folder '" + options.contentDir + "' does not exist");
   }
-  engine::InputScript script;
   if (!options.inputFile.empty()) {
     std::string err;
     if (!fs::is_regular_file(options.inputFile, ec)) {
@@ -149,6 +147,95 @@ int Run(const Options& options) {
   }
   fs::create_directories(options.dataDir, ec);
   if (ec) return BadInput("cannot create the data folder '" + options.dataDir + "'");
+  return std::nullopt;
+}
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+/// A headless backend (drawing off, scripted input, screenshots through `capturer`, no
+/// browser) or a window.
+std::unique_ptr<engine::Backend> MakeBackend(const Options& options, engine::InputScript script,
+                                             engine::RenderSystem& renderSystem,
+                                             engine::Application& application,
+                                             engine::FrameCapturer& capturer) {
+  if (options.headless) {
+    engine::Screen::SetSize(kWidth, kHeight);
+    renderSystem.SetDrawingEnabled(false);
+    application.SetLauncher([](const std::vector<std::string>& argv) {
+      engine::log::Info("[App] - headless: not opening '{}'", argv.empty() ? "" : argv.back());
+      return true;
+    });
+    auto headless = std::make_unique<engine::HeadlessBackend>(kWidth, kHeight);
+    headless->SetInputScript(std::move(script));
+    headless->SetScreenshots(options.screenshots);
+    headless->SetCapture(
+        [&capturer, &renderSystem](engine::Engine&, const std::string& path, std::string* e) {
+          return capturer.Capture(renderSystem, kWidth, kHeight, path, e);
+        });
+    return headless;
+  }
+  engine::SdlWindow::Options window;
+  window.width = kWidth;
+  window.height = kHeight;
+  auto windowed = std::make_unique<engine::SdlWindowBackend>(renderSystem, window);
+  windowed->SetScreenshots(options.screenshots);
+  return windowed;
+}
+
+/// The game's figures for the report, and the built-in player, outlive every scene; a level
+/// asked for on the command line is where start-up goes after the bundles and the catalogue.
+void AddRunObjects(engine::Engine& engine, const Options& options) {
+  engine::GameObject& recorder = engine.CreateObject("MMGameRecorder");
+  engine.DontDestroyOnLoad(recorder);
+  recorder.AddComponent<ZOLT::MARBLE::MMGameRecorder>();
+  if (options.autoplay) {
+    engine::GameObject& player = engine.CreateObject("MMAutoPlayer");
+    engine.DontDestroyOnLoad(player);
+    player.AddComponent<ZOLT::MARBLE::MMAutoPlayer>();
+  }
+  if (options.level) {
+    ZOLT::MARBLE::MMDataManager::Instance().LevelMain(*options.level);
+    ZOLT::MARBLE::DevStart::SceneAfterResource(ZOLT::MARBLE::DevStart::NextScene::Game);
+  }
+}
+
+/// Runs frames until the game quits or the frame budget is spent; returns the frames run.
+std::uint64_t RunFrames(engine::Engine& engine, engine::Backend& backend, const Options& options,
+                        FrameTimer& timer) {
+  std::uint64_t frame = 0;
+  while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
+    ++frame;
+    backend.PumpEvents(engine, frame);
+    engine.RunFrame(backend.Now(frame));
+    backend.EndFrame(engine, frame);
+    timer.Tick();
+  }
+  return frame;
+}
+
+/// Completes and writes the report; the run's exit code.
+int FinishReport(engine::Engine& engine, const Options& options, std::uint64_t frames,
+                 const FrameTimer& timer, int failedScreenshots) {
+  engine::Report& report = engine.report();
+  report.Set("frames", frames);
+  report.Set("scene", engine.scenes().activeSceneName());
+  report.Set("seed", options.seed);
+  report.Set("headless", options.headless);
+  report.Set("timing", timer.Summary());
+  if (!options.reportFile.empty() && !report.WriteTo(options.reportFile)) return 1;
+  // Content that cannot start the game (a broken bundle or level file) ends a run with 3.
+  if (report.document().contains("startupError")) return 3;
+  return failedScreenshots > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  engine::log::Configure(options.verbose);
+
+  engine::InputScript script;
+  if (const std::optional<int> bad = CheckOptions(options, script)) return *bad;
 
   const ProjectSettings project = ReadProjectSettings(options.contentDir);
   engine::SortingLayers::SetLayers(project.sortingLayers);
@@ -176,52 +263,15 @@ int Run(const Options& options) {
   engine::AudioSystem audio(engine, audioDevice.get());
   engine.AddSystem(&audio);
 
-  constexpr int kWidth = 540;
-  constexpr int kHeight = 960;
   engine::FrameCapturer capturer;
-  std::unique_ptr<engine::Backend> backend;
-  if (options.headless) {
-    engine::Screen::SetSize(kWidth, kHeight);
-    renderSystem.SetDrawingEnabled(false);
-    application.SetLauncher([](const std::vector<std::string>& argv) {
-      engine::log::Info("[App] - headless: not opening '{}'", argv.empty() ? "" : argv.back());
-      return true;
-    });
-    auto headless = std::make_unique<engine::HeadlessBackend>(kWidth, kHeight);
-    headless->SetInputScript(std::move(script));
-    headless->SetScreenshots(options.screenshots);
-    headless->SetCapture([&](engine::Engine&, const std::string& path, std::string* e) {
-      return capturer.Capture(renderSystem, kWidth, kHeight, path, e);
-    });
-    backend = std::move(headless);
-  } else {
-    engine::SdlWindow::Options window;
-    window.width = kWidth;
-    window.height = kHeight;
-    auto windowed = std::make_unique<engine::SdlWindowBackend>(renderSystem, window);
-    windowed->SetScreenshots(options.screenshots);
-    backend = std::move(windowed);
-  }
+  std::unique_ptr<engine::Backend> backend =
+      MakeBackend(options, std::move(script), renderSystem, application, capturer);
   std::string err;
   if (!backend->Start(engine, &err)) {
     std::fprintf(stderr, "rollamarble: %s\n", err.c_str());
     return 1;
   }
-
-  // The game's figures for the report, and the built-in player, outlive every scene.
-  engine::GameObject& recorder = engine.CreateObject("MMGameRecorder");
-  engine.DontDestroyOnLoad(recorder);
-  recorder.AddComponent<ZOLT::MARBLE::MMGameRecorder>();
-  if (options.autoplay) {
-    engine::GameObject& player = engine.CreateObject("MMAutoPlayer");
-    engine.DontDestroyOnLoad(player);
-    player.AddComponent<ZOLT::MARBLE::MMAutoPlayer>();
-  }
-  if (options.level) {
-    // Start-up still loads the bundles and the catalogue, then goes straight to the game.
-    ZOLT::MARBLE::MMDataManager::Instance().LevelMain(*options.level);
-    ZOLT::MARBLE::DevStart::SceneAfterResource(ZOLT::MARBLE::DevStart::NextScene::Game);
-  }
+  AddRunObjects(engine, options);
 
   const std::string scene = options.scene.empty() ? project.startScene : options.scene;
   if (!engine.scenes().LoadSceneNow(scene, &err)) {
@@ -230,29 +280,12 @@ int Run(const Options& options) {
     return 1;
   }
 
-  std::uint64_t frame = 0;
   FrameTimer timer;
-  while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
-    ++frame;
-    backend->PumpEvents(engine, frame);
-    engine.RunFrame(backend->Now(frame));
-    backend->EndFrame(engine, frame);
-    timer.Tick();
-  }
+  const std::uint64_t frames = RunFrames(engine, *backend, options, timer);
   // Components and the player data hear the end while everything still stands.
   engine.SendAppEvent(engine::Engine::AppEvent::Quit);
   backend->Stop(engine);
-
-  engine::Report& report = engine.report();
-  report.Set("frames", frame);
-  report.Set("scene", engine.scenes().activeSceneName());
-  report.Set("seed", options.seed);
-  report.Set("headless", options.headless);
-  report.Set("timing", timer.Summary());
-  if (!options.reportFile.empty() && !report.WriteTo(options.reportFile)) return 1;
-  // Content that cannot start the game (a broken bundle or level file) ends a run with 3.
-  if (report.document().contains("startupError")) return 3;
-  return backend->failedScreenshots() > 0 ? 1 : 0;
+  return FinishReport(engine, options, frames, timer, backend->failedScreenshots());
 }
 
 }  // namespace app

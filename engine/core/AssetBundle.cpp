@@ -126,12 +126,15 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::span<const std::ui
   return nullptr;
 }
 
-bool AssetBundle::Parse(std::span<const std::uint8_t> bytes, std::string& error) {
+namespace {
+std::string FileHas(std::size_t size) { return ", file has " + std::to_string(size) + " bytes"; }
+}  // namespace
+
+bool AssetBundle::ParseHeader(std::span<const std::uint8_t> bytes, Header& header,
+                              std::string& error) {
   using namespace bundle_format;
   const std::uint8_t* const base = bytes.data();
   const std::size_t size = bytes.size();
-  const std::string fileHas = ", file has " + std::to_string(size) + " bytes";
-
   if (size == 0) {
     error = "not a bundle: file is empty";
     return false;
@@ -141,7 +144,8 @@ bool AssetBundle::Parse(std::span<const std::uint8_t> bytes, std::string& error)
     return false;
   }
   if (size < kHeaderSize) {
-    error = "bundle truncated: header needs " + std::to_string(kHeaderSize) + " bytes" + fileHas;
+    error = "bundle truncated: header needs " + std::to_string(kHeaderSize) + " bytes" +
+            FileHas(size);
     return false;
   }
   const std::uint16_t version = ReadU16(base + 4);
@@ -160,7 +164,7 @@ bool AssetBundle::Parse(std::span<const std::uint8_t> bytes, std::string& error)
   std::size_t pos = kHeaderSize;
   if (bundleNameLength > size - pos) {
     error = "bundle truncated: bundle name ends at " +
-            std::to_string(std::uint64_t{pos} + bundleNameLength) + fileHas;
+            std::to_string(std::uint64_t{pos} + bundleNameLength) + FileHas(size);
     return false;
   }
   const std::string_view bundleName(reinterpret_cast<const char*>(base + pos), bundleNameLength);
@@ -174,16 +178,26 @@ bool AssetBundle::Parse(std::span<const std::uint8_t> bytes, std::string& error)
   const std::uint64_t leastTableEnd = std::uint64_t{pos} + std::uint64_t{count} * kMinEntrySize + 4;
   if (leastTableEnd > size) {
     error = "bundle truncated or entry count implausible: " + std::to_string(count) +
-            " entries would end at " + std::to_string(leastTableEnd) + " or later" + fileHas;
+            " entries would end at " + std::to_string(leastTableEnd) + " or later" +
+            FileHas(size);
     return false;
   }
+  header = Header{count, bundleName, pos};
+  return true;
+}
 
-  std::vector<Entry> entries;
-  entries.reserve(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
+bool AssetBundle::ParseEntryTable(std::span<const std::uint8_t> bytes, const Header& header,
+                                  std::vector<Entry>& entries, std::size_t& tableEnd,
+                                  std::string& error) {
+  using namespace bundle_format;
+  const std::uint8_t* const base = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t pos = header.tableStart;
+  entries.reserve(header.count);
+  for (std::uint32_t i = 0; i < header.count; ++i) {
     const auto truncated = [&](std::string_view what, std::size_t end) {
       error = "bundle truncated: entry " + std::to_string(i) + " " + std::string(what) +
-              " ends at " + std::to_string(end) + fileHas;
+              " ends at " + std::to_string(end) + FileHas(size);
       return false;
     };
     if (size - pos < 3) return truncated("header", pos + 3);
@@ -207,28 +221,35 @@ bool AssetBundle::Parse(std::span<const std::uint8_t> bytes, std::string& error)
         Entry{*kind, std::string(name), ReadU32(base + pos), ReadU32(base + pos + 4)});
     pos += 8;
   }
-
   if (size - pos < 4) {
-    error = "bundle truncated: checksum ends at " + std::to_string(pos + 4) + fileHas;
+    error = "bundle truncated: checksum ends at " + std::to_string(pos + 4) + FileHas(size);
     return false;
   }
-  const std::size_t checksumAt = pos;
-  const std::size_t dataStart = pos + 4;
-  const std::size_t dataSize = size - dataStart;
+  tableEnd = pos;
+  return true;
+}
 
-  std::uint64_t dataUsed = 0;
+bool AssetBundle::CheckDataRanges(const std::vector<Entry>& entries, std::size_t dataStart,
+                                  std::size_t fileSize, std::uint64_t& dataUsed,
+                                  std::string& error) {
+  const std::size_t dataSize = fileSize - dataStart;
+  dataUsed = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     const std::uint64_t end = std::uint64_t{e.offset} + e.length;
     if (end > dataSize) {
       error = "bundle truncated: " + Describe(i, e.name, e.kind) + " data ends at " +
-              std::to_string(dataStart + end) + fileHas;
+              std::to_string(dataStart + end) + FileHas(fileSize);
       return false;
     }
     dataUsed = std::max(dataUsed, end);
   }
+  return true;
+}
 
-  std::vector<std::uint32_t> index(entries.size());
+bool AssetBundle::SortEntries(const std::vector<Entry>& entries,
+                              std::vector<std::uint32_t>& index, std::string& error) {
+  index.resize(entries.size());
   for (std::uint32_t i = 0; i < index.size(); ++i) index[i] = i;
   std::sort(index.begin(), index.end(), [&](std::uint32_t a, std::uint32_t b) {
     if (entries[a].kind != entries[b].kind) return entries[a].kind < entries[b].kind;
@@ -245,18 +266,34 @@ bool AssetBundle::Parse(std::span<const std::uint8_t> bytes, std::string& error)
       return false;
     }
   }
+  return true;
+}
 
-  const std::uint32_t stored = ReadU32(base + checksumAt);
+bool AssetBundle::Parse(std::span<const std::uint8_t> bytes, std::string& error) {
+  using namespace bundle_format;
+  Header header;
+  if (!ParseHeader(bytes, header, error)) return false;
+  std::vector<Entry> entries;
+  std::size_t checksumAt = 0;
+  if (!ParseEntryTable(bytes, header, entries, checksumAt, error)) return false;
+  const std::size_t dataStart = checksumAt + 4;
+  std::uint64_t dataUsed = 0;
+  if (!CheckDataRanges(entries, dataStart, bytes.size(), dataUsed, error)) return false;
+  std::vector<std::uint32_t> index;
+  if (!SortEntries(entries, index, error)) return false;
+
+  const std::uint32_t stored = ReadU32(bytes.data() + checksumAt);
   const std::uint32_t computed = Crc32(bytes.subspan(dataStart), Crc32(bytes.first(checksumAt)));
   if (kVerifyChecksum && stored != computed) {
     error = "checksum mismatch: stored " + Hex(stored, 8) + ", computed " + Hex(computed, 8);
     return false;
   }
 
-  name_ = std::string(bundleName);
+  name_ = std::string(header.name);
   entries_ = std::move(entries);
   index_ = std::move(index);
-  data_.assign(base + dataStart, base + dataStart + dataUsed);
+  const std::uint8_t* const data = bytes.data() + dataStart;
+  data_.assign(data, data + dataUsed);
   return true;
 }
 

@@ -108,6 +108,25 @@ class AssetBundle final {
   AssetBundle() = default;
   // Fills this bundle from `bytes`; false with `error` set on the first problem found.
   bool Parse(std::span<const std::uint8_t> bytes, std::string& error);
+
+  // The steps of Parse, in file order; each returns false with `error` set on a fault.
+  struct Header {
+    std::uint32_t count = 0;   // entries in the table
+    std::string_view name;     // the bundle's name, inside the parsed bytes
+    std::size_t tableStart = 0;
+  };
+  static bool ParseHeader(std::span<const std::uint8_t> bytes, Header& header,
+                          std::string& error);
+  // Reads the entry table; `tableEnd` is where the checksum follows it.
+  static bool ParseEntryTable(std::span<const std::uint8_t> bytes, const Header& header,
+                              std::vector<Entry>& entries, std::size_t& tableEnd,
+                              std::string& error);
+  // Every entry's data lies inside the data section; `dataUsed` is how much of it they use.
+  static bool CheckDataRanges(const std::vector<Entry>& entries, std::size_t dataStart,
+                              std::size_t fileSize, std::uint64_t& dataUsed, std::string& error);
+  // The entries' indices sorted by (kind, name); two entries of one kind and name are a fault.
+  static bool SortEntries(const std::vector<Entry>& entries, std::vector<std::uint32_t>& index,
+                          std::string& error);
   // Entry for (kind, name), or null.
   const Entry* Find(std::string_view name, AssetKind kind) const;
 

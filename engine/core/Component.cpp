@@ -27,13 +27,9 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-SequenceId Component::StartSequence(Sequence sequence, std::string_view name) {
-  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return 0;
-  return engine().sequences().Start(this, std::move(sequence), name);
-}
-
-void Component::StopSequence(SequenceId id) {
-  if (gameObject_) engine().sequences().Stop(id);
+SequenceHandle Component::StartSequence(Sequence sequence, std::string_view name) {
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return SequenceHandle(*this);
+  return SequenceHandle(*this, engine().sequences().Start(this, std::move(sequence), name));
 }
 
 void Component::StopAllSequences() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/SequenceHandle.h"
 
 namespace engine {
 
@@ -53,10 +54,10 @@ class Component : public Object {
   T* GetComponentInParent() const;
 
   /// Starts a sequence owned by this component; it runs at once up to its first wait.
-  /// `name` appears in log lines about the sequence. Returns 0 when the object is inactive
-  /// (nothing runs), else an id for `StopSequence`.
-  SequenceId StartSequence(Sequence sequence, std::string_view name = {});
-  void StopSequence(SequenceId id);
+  /// Log lines name it after its function ("Shooter::Reload"); pass `name` only where a
+  /// test or a report needs another. The handle may be dropped (the sequence runs on) or
+  /// kept to stop or restart it; on an inactive object nothing runs and it reads as idle.
+  SequenceHandle StartSequence(Sequence sequence, std::string_view name = {});
   void StopAllSequences();
 
   /// Binds the component's fields by name; one function serves loading and inspection.
@@ -97,6 +98,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class ComponentRegistry;
+  friend class SequenceHandle;
 
   GameObject* gameObject_ = nullptr;
   std::string typeName_;

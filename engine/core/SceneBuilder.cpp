@@ -114,10 +114,94 @@ class SceneBuilderImpl {
   void Discard();
 
  private:
+  // The steps of Entry.
+  // The object a "template" entry stands for: the template's first root, built in a binding
+  // context of its own (its ids are its own).
+  GameObject* FromTemplate(const json& templateName, Transform* parent,
+                           const std::string& parentPath, const std::string& where);
+  // The entry's "id", or its name until an object claims that as id, finds `obj` in `ctx`.
+  static void RegisterId(const json& e, GameObject* obj, const std::string& name,
+                         BindContext& ctx, const std::string& where);
+  // Adds the entry's components (or reuses one of the type already there, as a template's
+  // root may carry it); their fields are bound once everything is built.
+  void AddComponents(const json& components, GameObject* obj, BindContext& ctx,
+                     const std::string& where);
+
   Engine& engine_;
   int sceneHandle_;
   BuildState& b_;
 };
+
+GameObject* SceneBuilderImpl::FromTemplate(const json& templateName, Transform* parent,
+                                           const std::string& parentPath,
+                                           const std::string& where) {
+  if (!templateName.is_string()) throw BuildError{where + ": 'template' must be a template name"};
+  const std::string tname = templateName.get<std::string>();
+  if (b_.templateStack.count(tname)) {
+    throw BuildError{where + ": template '" + tname + "' contains itself"};
+  }
+  std::string err;
+  const Template* t = engine_.assets().LoadTemplate(tname, &err);
+  if (!t) throw BuildError{where + ": " + err};
+  const auto& roots = t->document().find("objects");
+  if (roots == t->document().end() || !roots->is_array() || roots->empty()) {
+    throw BuildError{where + ": template '" + tname + "' has no objects"};
+  }
+  b_.contexts.push_back(std::make_unique<BindContext>());
+  BindContext& inner = *b_.contexts.back();
+  inner.assets = &engine_.assets();
+  b_.templateStack.insert(tname);
+  GameObject* obj = Entry((*roots)[0], parent, inner, parentPath);
+  b_.templateStack.erase(tname);
+  return obj;
+}
+
+void SceneBuilderImpl::RegisterId(const json& e, GameObject* obj, const std::string& name,
+                                  BindContext& ctx, const std::string& where) {
+  const std::string id = e.contains("id") && e["id"].is_string() ? e["id"].get<std::string>()
+                                                                  : std::string();
+  if (!id.empty()) {
+    if (ctx.objectsById.count(id) && ctx.idsByObject.count(ctx.objectsById[id]) &&
+        ctx.idsByObject[ctx.objectsById[id]] == id) {
+      throw BuildError{where + ": id '" + id + "' is used twice"};
+    }
+    ctx.objectsById[id] = obj;
+    ctx.idsByObject[obj] = id;
+  } else if (!ctx.objectsById.count(name)) {
+    ctx.objectsById[name] = obj;  // a name stands for an id until an object claims it as id
+    ctx.idsByObject.emplace(obj, name);
+  }
+}
+
+void SceneBuilderImpl::AddComponents(const json& components, GameObject* obj, BindContext& ctx,
+                                     const std::string& where) {
+  if (!components.is_array()) throw BuildError{where + ": 'components' must be a list"};
+  for (const json& cj : components) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+      throw BuildError{where + ": a component needs a \"type\""};
+    }
+    const std::string type = cj["type"].get<std::string>();
+    Component* target = nullptr;
+    for (const auto& existing : obj->components()) {
+      if (existing->typeName() == type) {
+        target = existing.get();
+        break;
+      }
+    }
+    if (!target) {
+      auto made = engine_.registry().Create(type);
+      if (!made) throw BuildError{where + ": unknown component type '" + type + "'"};
+      target = &obj->AddComponent(std::move(made), false);
+    }
+    if (auto en = cj.find("enabled"); en != cj.end()) {
+      if (!en->is_boolean()) {
+        throw BuildError{where + ": component '" + type + "': 'enabled' must be a bool"};
+      }
+      target->SetEnabled(en->get<bool>());
+    }
+    b_.pending.push_back({target, &cj, &ctx, where + ": component '" + type + "'"});
+  }
+}
 
 GameObject* SceneBuilderImpl::Entry(const json& e, Transform* parent, BindContext& ctx,
                                     const std::string& parentPath) {
@@ -133,24 +217,7 @@ GameObject* SceneBuilderImpl::Entry(const json& e, Transform* parent, BindContex
 
   GameObject* obj = nullptr;
   if (auto it = e.find("template"); it != e.end()) {
-    if (!it->is_string()) throw BuildError{where + ": 'template' must be a template name"};
-    const std::string tname = it->get<std::string>();
-    if (b_.templateStack.count(tname)) {
-      throw BuildError{where + ": template '" + tname + "' contains itself"};
-    }
-    std::string err;
-    const Template* t = engine_.assets().LoadTemplate(tname, &err);
-    if (!t) throw BuildError{where + ": " + err};
-    const auto& roots = t->document().find("objects");
-    if (roots == t->document().end() || !roots->is_array() || roots->empty()) {
-      throw BuildError{where + ": template '" + tname + "' has no objects"};
-    }
-    b_.contexts.push_back(std::make_unique<BindContext>());
-    BindContext& inner = *b_.contexts.back();
-    inner.assets = &engine_.assets();
-    b_.templateStack.insert(tname);
-    obj = Entry((*roots)[0], parent, inner, parentPath);
-    b_.templateStack.erase(tname);
+    obj = FromTemplate(*it, parent, parentPath, where);
   } else {
     obj = &engine_.CreateObject(name, parent);
     obj->awakeHeld_ = true;
@@ -163,47 +230,8 @@ GameObject* SceneBuilderImpl::Entry(const json& e, Transform* parent, BindContex
   } catch (const FieldError& err) {
     throw BuildError{where + ": " + err.what()};
   }
-
-  const std::string id = e.contains("id") && e["id"].is_string() ? e["id"].get<std::string>()
-                                                                  : std::string();
-  if (!id.empty()) {
-    if (ctx.objectsById.count(id) && ctx.idsByObject.count(ctx.objectsById[id]) &&
-        ctx.idsByObject[ctx.objectsById[id]] == id) {
-      throw BuildError{where + ": id '" + id + "' is used twice"};
-    }
-    ctx.objectsById[id] = obj;
-    ctx.idsByObject[obj] = id;
-  } else if (!ctx.objectsById.count(name)) {
-    ctx.objectsById[name] = obj;  // a name stands for an id until an object claims it as id
-    ctx.idsByObject.emplace(obj, name);
-  }
-
-  if (auto it = e.find("components"); it != e.end()) {
-    if (!it->is_array()) throw BuildError{where + ": 'components' must be a list"};
-    for (const json& cj : *it) {
-      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-        throw BuildError{where + ": a component needs a \"type\""};
-      }
-      const std::string type = cj["type"].get<std::string>();
-      Component* target = nullptr;
-      for (const auto& existing : obj->components()) {
-        if (existing->typeName() == type) {
-          target = existing.get();
-          break;
-        }
-      }
-      if (!target) {
-        auto made = engine_.registry().Create(type);
-        if (!made) throw BuildError{where + ": unknown component type '" + type + "'"};
-        target = &obj->AddComponent(std::move(made), false);
-      }
-      if (auto en = cj.find("enabled"); en != cj.end()) {
-        if (!en->is_boolean()) throw BuildError{where + ": component '" + type + "': 'enabled' must be a bool"};
-        target->SetEnabled(en->get<bool>());
-      }
-      b_.pending.push_back({target, &cj, &ctx, where + ": component '" + type + "'"});
-    }
-  }
+  RegisterId(e, obj, name, ctx, where);
+  if (auto it = e.find("components"); it != e.end()) AddComponents(*it, obj, ctx, where);
 
   if (auto it = e.find("children"); it != e.end()) {
     if (!it->is_array()) throw BuildError{where + ": 'children' must be a list"};

@@ -4,7 +4,13 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <version>
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+#endif
 
 namespace engine {
 
@@ -36,11 +42,29 @@ struct WaitState {
 ///
 /// A sequence does nothing until handed to `Component::StartSequence` (or awaited by
 /// another sequence). An exception escaping it is logged and ends that sequence only.
+///
+/// A sequence knows the function it came from, so log lines name what the code names
+/// ("Shooter::Reload") without a name typed at the call site; `SequenceName` trims it.
 class [[nodiscard]] Sequence {
  public:
   struct promise_type {
+    // The compiler builds the promise where the coroutine is entered, so a default argument
+    // read there names the coroutine itself. libstdc++ 12 offers no std::source_location
+    // to clang 14; its __builtin_FUNCTION() gives the bare function name instead. The tag
+    // comes first so that a coroutine taking a single `const char*` (which the compiler
+    // offers to the promise's constructor first) does not pass its argument as the name.
+#if defined(__cpp_lib_source_location)
+    promise_type(std::source_location where = std::source_location::current()) noexcept
+        : function(where.function_name()) {}
+#else
+    struct Tag {};
+    promise_type(Tag = {}, const char* where = __builtin_FUNCTION()) noexcept
+        : function(where) {}
+#endif
+
     std::coroutine_handle<> continuation;  // the sequence awaiting this one, if nested
     std::exception_ptr exception;
+    const char* function;  // the coroutine's function, as the compiler spells it
 
     Sequence get_return_object() {
       return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
@@ -73,6 +97,8 @@ class [[nodiscard]] Sequence {
   ~Sequence() { Reset(); }
 
   bool valid() const { return static_cast<bool>(handle_); }
+  /// The coroutine's function as the compiler spells it ("" for an empty sequence).
+  const char* function() const { return handle_ ? handle_.promise().function : ""; }
   Handle release() { return std::exchange(handle_, {}); }
 
   // Awaiting a sequence from another runs it at once, nested, until it ends.
@@ -92,6 +118,11 @@ class [[nodiscard]] Sequence {
   }
   Handle handle_;
 };
+
+/// The short name of a sequence function: `Class::Function` (or `Namespace::Function`),
+/// without return type, outer namespaces, template arguments or parameters. A lambda
+/// coroutine goes by the function it is written in.
+std::string SequenceName(std::string_view function);
 
 namespace detail {
 /// Records the wait of the sequence being resumed; the scheduler reads it back.

@@ -38,6 +38,55 @@ std::int64_t SecondsToNanos(double seconds) {
 }
 }  // namespace detail
 
+std::string SequenceName(std::string_view function) {
+  // GCC spells "engine::Sequence ns::Class::Function(params) [with T = ...]"; clang 14 gives
+  // the bare name. Both may carry "operator()" or "(anonymous namespace)".
+  constexpr std::string_view kAnonymous = "(anonymous namespace)";
+  constexpr std::string_view kCall = "operator()";
+  if (const auto with = function.find(" [with "); with != std::string_view::npos) {
+    function = function.substr(0, with);
+  }
+  std::size_t end = function.size();
+  std::size_t start = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i < function.size(); ++i) {
+    const char c = function[i];
+    if (c == '<') ++depth;
+    if (c == '>' && depth > 0) --depth;
+    if (depth > 0) continue;
+    if (c == ' ') start = i + 1;  // past the return type and "static"
+    if (c != '(') continue;
+    if (function.substr(i).starts_with(kAnonymous)) {
+      i += kAnonymous.size() - 1;
+    } else if (i + 2 >= kCall.size() && function.substr(i + 2 - kCall.size()).starts_with(kCall)) {
+      ++i;
+    } else {
+      end = i;
+      break;
+    }
+  }
+  // Template arguments go; the last two parts of the qualified name stay.
+  std::string name;
+  depth = 0;
+  for (const char c : function.substr(start, end - start)) {
+    if (c == '<') ++depth;
+    if (depth == 0) name += c;
+    if (c == '>' && depth > 0) --depth;
+  }
+  std::string_view parts[2];
+  for (std::string_view rest = name; !rest.empty();) {
+    const std::size_t colons = rest.find("::");
+    const std::string_view part = rest.substr(0, colons);
+    rest = colons == std::string_view::npos ? std::string_view{} : rest.substr(colons + 2);
+    if (part.empty() || part == "{anonymous}" || part == kAnonymous) continue;
+    parts[0] = parts[1];
+    parts[1] = part;
+  }
+  if (parts[1].empty()) return "sequence";
+  if (parts[0].empty()) return std::string(parts[1]);
+  return std::string(parts[0]) + "::" + std::string(parts[1]);
+}
+
 detail::WaitAwaiter Wait(double seconds) {
   return {{WaitKind::ScaledTime, detail::ScaledNowNanos() + detail::SecondsToNanos(seconds), {}}};
 }
@@ -80,9 +129,9 @@ void SequenceScheduler::Resume(Running& r) {
       try {
         std::rethrow_exception(ex);
       } catch (const std::exception& e) {
-        log::Error("sequence '{}' failed: {}", r.name, e.what());
+        log::Error("sequence '{}' failed: {}", NameOf(r), e.what());
       } catch (...) {
-        log::Error("sequence '{}' failed", r.name);
+        log::Error("sequence '{}' failed", NameOf(r));
       }
     }
     r.dead = true;
@@ -100,7 +149,8 @@ SequenceId SequenceScheduler::Start(Component* owner, Sequence sequence, std::st
   Running local;
   local.id = nextId_++;
   local.owner = owner;
-  local.name = name.empty() ? std::string("sequence") : std::string(name);
+  local.name = std::string(name);
+  local.function = sequence.function();
   local.root = sequence.release();
   local.leaf = local.root;
   const SequenceId id = local.id;
@@ -109,6 +159,8 @@ SequenceId SequenceScheduler::Start(Component* owner, Sequence sequence, std::st
   Running placeholder;
   placeholder.id = id;
   placeholder.owner = owner;
+  placeholder.name = local.name;
+  placeholder.function = local.function;
   placeholder.placeholder = true;
   starting_.push_back(std::move(placeholder));
   Resume(local);
@@ -207,6 +259,10 @@ void SequenceScheduler::Reap() {
     return true;
   };
   running_.erase(std::remove_if(running_.begin(), running_.end(), dead), running_.end());
+}
+
+std::string SequenceScheduler::NameOf(const Running& r) {
+  return r.name.empty() ? SequenceName(r.function) : r.name;
 }
 
 std::size_t SequenceScheduler::count() const {

@@ -24,8 +24,8 @@ class SequenceScheduler final {
   SequenceScheduler& operator=(const SequenceScheduler&) = delete;
 
   /// Runs `sequence` now up to its first wait. Returns 0 if it ended (or was stopped)
-  /// before waiting.
-  SequenceId Start(Component* owner, Sequence sequence, std::string_view name);
+  /// before waiting. An empty `name` means the sequence goes by its function's name.
+  SequenceId Start(Component* owner, Sequence sequence, std::string_view name = {});
   void Stop(SequenceId id);
   void StopAll(const Component* owner);
   void StopEverything();
@@ -42,7 +42,8 @@ class SequenceScheduler final {
   struct Running {
     SequenceId id = 0;
     Component* owner = nullptr;
-    std::string name;
+    std::string name;                // given at the start; most sequences have none
+    const char* function = "";       // the coroutine's function, named when needed
     Sequence::Handle root;
     std::coroutine_handle<> leaf;
     WaitState wait;
@@ -51,6 +52,7 @@ class SequenceScheduler final {
     bool placeholder = false;  // stands for a sequence running its first steps
   };
 
+  static std::string NameOf(const Running& r);
   bool Due(const Running& r, WaitKind phase) const;
   void Resume(Running& r);
   void RunPhase(WaitKind phase);

@@ -57,7 +57,7 @@ void MMBossControll::Start() {
     transform().SetPosition(_tfPositionMove.front()->position());
   }
   _Play("chay", true);
-  StartSequence(_IdleSound(), "MMBossControll._IdleSound");
+  StartSequence(_IdleSound());
 }
 
 void MMBossControll::FixedUpdate() {

@@ -45,7 +45,7 @@ void MMFlowerDrop::_OnTap() {
     _rotation = head.rotation();
     _down = true;
     SetFalling(*_rb, true);
-    StartSequence(_Drop(), "MMFlowerDrop._Drop");
+    StartSequence(_Drop());
   }
   MMFireBaseData::LogEventAtScene("SceneMenu", "ColliderFlower", "ClickBtn", 1);
 }

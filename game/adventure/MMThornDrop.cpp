@@ -44,7 +44,7 @@ void MMThornDrop::OnEnable() {
     }
   }
   _down.clear();
-  StartSequence(_AutoDrop(), "MMThornDrop._AutoDrop");
+  StartSequence(_AutoDrop());
 }
 
 void MMThornDrop::OnDisable() {
@@ -83,7 +83,7 @@ void MMThornDrop::_Drop(engine::Rigidbody2D* thorn) {
   if (thorn == nullptr || _down.contains(thorn) || !gameObject().activeInHierarchy()) return;
   _down.insert(thorn);
   SetFalling(*thorn, true);
-  StartSequence(_Regrow(thorn), "MMThornDrop._Regrow");
+  StartSequence(_Regrow(thorn));
 }
 
 engine::Sequence MMThornDrop::_AutoDrop() {

@@ -269,7 +269,7 @@ bool MMarbleAdventureController::CheckEndGame() {
   const bool l = CheckLose();
   if (!w && !l) return false;
   IsEndGame = true;
-  StartSequence(_DestroyAllMarble(), "MMarbleAdventureController._DestroyAllMarble");
+  StartSequence(_DestroyAllMarble());
   MMGamePlayManager::getInstance().GamePlaying = false;
   _timePlaygame = static_cast<float>(engine().clock().realtimeSinceStartup()) - _timePlayGameBegin;
   _RecordPlayTime(w);
@@ -322,7 +322,7 @@ void MMarbleAdventureController::Win() {
     data.HightMapClassic(CurrentLevelIndex + 1);
   }
   data.WinNumber(data.WinNumber() + 1);
-  StartSequence(ShowWin(1.0f), "MMarbleAdventureController.ShowWin");
+  StartSequence(ShowWin(1.0f));
 }
 
 engine::Sequence MMarbleAdventureController::ShowWin(float time) {

@@ -131,16 +131,13 @@ void MMDownLoadSceneManager::UpdateCompleted() { _LoadAllThenResourceScene(); }
 
 void MMDownLoadSceneManager::_LoadAllThenResourceScene() {
   _loadStarted = true;
-  if (_sceneStep != 0) {
-    StopSequence(_sceneStep);
-    _sceneStep = 0;
-  }
+  _sceneStep.Stop();
   std::string error;
   if (!LoadAllBundles(&error)) {
     StartupError::Report(error);
     return;
   }
-  _sceneStep = StartSequence(_ResourceSceneStep(), "MMDownLoadSceneManager.ResourceScene");
+  _sceneStep.Restart(_ResourceSceneStep());
 }
 
 engine::Sequence MMDownLoadSceneManager::_ResourceSceneStep() {
@@ -261,6 +258,59 @@ void MMDownLoadSceneManager::_ReleaseBundles() {
   state = LoadedBundles{};
 }
 
+std::unique_ptr<engine::AssetBundle> MMDownLoadSceneManager::_ReadBundleOrPackaged(
+    std::string_view name, const fs::path& file, std::string& error) const {
+  auto bundle = _ReadBundle(name, file, error);
+  const fs::path packaged = _PackagedFile(name, kBundleExtension);
+  if (bundle || file == packaged) return bundle;
+  // A damaged save-folder copy (a broken download, a bad disk) would stop every start of
+  // this version: a sound packaged copy takes its place.
+  std::string packagedProblem;
+  bundle = _ReadBundle(name, packaged, packagedProblem);
+  const auto bytes = bundle ? engine::ReadFileBytes(packaged) : std::nullopt;
+  std::string writeProblem;
+  if (bytes && engine::WriteFileAtomically(file, *bytes, writeProblem)) {
+    engine::log::Warn("[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
+                      "replaces it", error);
+  } else if (bundle) {
+    engine::log::Warn("[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
+                      "is read in its place ({})", error, writeProblem);
+  } else {
+    error = packagedProblem;  // the packaged file is what would set it right
+  }
+  return bundle;
+}
+
+std::string MMDownLoadSceneManager::_LoadLevelData(engine::AssetBundle& data,
+                                                   const std::string& dataWhich,
+                                                   const engine::AssetBundle& map,
+                                                   const std::string& mapWhich) {
+  for (std::string_view text : {MMReadDataJson::kCollectionMarblesFile,
+                                MMReadDataJson::kMapKindsFile, MMReadDataJson::kLevelsFile}) {
+    if (!data.Contains(text, engine::AssetKind::Text)) {
+      return "The " + dataWhich + " lacks the level file " + Quoted(text);
+    }
+  }
+  MMReadDataJson* catalogue = MMReadDataJson::Instance();
+  catalogue->AssetData(&data);
+  std::string problems;
+  if (!catalogue->InitDataMarble(&problems)) {
+    catalogue->AssetData(nullptr);
+    return "The level data in " + dataWhich + " is broken:\n" + problems;
+  }
+  for (const auto& [kind, entry] : catalogue->MapKindJson()) {
+    const auto it = entry.find("mk_name");
+    if (it != entry.end() && !map.Contains(it->second, engine::AssetKind::Template)) {
+      catalogue->AssetData(nullptr);
+      return "The level data in " + dataWhich + " is broken:\n" +
+             std::string(MMReadDataJson::kMapKindsFile) + ": map kind " + Quoted(kind) +
+             " names the track template " + Quoted(it->second) + ", which " + mapWhich +
+             " does not hold";
+    }
+  }
+  return {};
+}
+
 bool MMDownLoadSceneManager::LoadAllBundles(std::string* error) {
   _ReleaseBundles();
   engine::Engine& eng = engine();
@@ -290,25 +340,7 @@ bool MMDownLoadSceneManager::LoadAllBundles(std::string* error) {
     if (!problem.empty()) copyProblems[name] = problem;
   };
   const auto load = [&](std::string_view name, std::string& message) -> engine::AssetBundle* {
-    auto bundle = _ReadBundle(name, files[name], message);
-    const fs::path packaged = _PackagedFile(name, kBundleExtension);
-    if (!bundle && files[name] != packaged) {
-      // A damaged save-folder copy (a broken download, a bad disk) would stop every start of
-      // this version: a sound packaged copy takes its place.
-      std::string packagedProblem;
-      bundle = _ReadBundle(name, packaged, packagedProblem);
-      const auto bytes = bundle ? engine::ReadFileBytes(packaged) : std::nullopt;
-      std::string writeProblem;
-      if (bytes && engine::WriteFileAtomically(files[name], *bytes, writeProblem)) {
-        engine::log::Warn("[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
-                          "replaces it", message);
-      } else if (bundle) {
-        engine::log::Warn("[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
-                          "is read in its place ({})", message, writeProblem);
-      } else {
-        message = packagedProblem;  // the packaged file is what would set it right
-      }
-    }
+    auto bundle = _ReadBundleOrPackaged(name, files[name], message);
     if (!bundle) {
       if (auto it = copyProblems.find(name); it != copyProblems.end()) {
         message += " (" + it->second + ")";
@@ -347,32 +379,11 @@ bool MMDownLoadSceneManager::LoadAllBundles(std::string* error) {
   copy(kDataBundle);
   engine::AssetBundle* data = load(kDataBundle, message);
   if (!data) return fail(message);
-  const std::string dataWhich = "bundle \"data\" (file " + files[kDataBundle].string() + ")";
-  for (std::string_view text : {MMReadDataJson::kCollectionMarblesFile,
-                                MMReadDataJson::kMapKindsFile, MMReadDataJson::kLevelsFile}) {
-    if (!data->Contains(text, engine::AssetKind::Text)) {
-      return fail("The " + dataWhich + " lacks the level file " + Quoted(text));
-    }
-  }
-  MMReadDataJson* catalogue = MMReadDataJson::Instance();
-  catalogue->AssetData(data);
-  std::string problems;
-  if (!catalogue->InitDataMarble(&problems)) {
-    catalogue->AssetData(nullptr);
-    return fail("The level data in " + dataWhich + " is broken:\n" + problems);
-  }
   engine::AssetBundle* map = byName["resourcemap"];
-  for (const auto& [kind, entry] : catalogue->MapKindJson()) {
-    const auto it = entry.find("mk_name");
-    if (it != entry.end() && !map->Contains(it->second, engine::AssetKind::Template)) {
-      catalogue->AssetData(nullptr);
-      return fail("The level data in " + dataWhich + " is broken:\n" +
-                  std::string(MMReadDataJson::kMapKindsFile) + ": map kind " + Quoted(kind) +
-                  " names the track template " + Quoted(it->second) +
-                  ", which bundle \"resourcemap\" (file " + files["resourcemap"].string() +
-                  ") does not hold");
-    }
-  }
+  const std::string dataProblem = _LoadLevelData(
+      *data, "bundle \"data\" (file " + files[kDataBundle].string() + ")", *map,
+      "bundle \"resourcemap\" (file " + files["resourcemap"].string() + ")");
+  if (!dataProblem.empty()) return fail(dataProblem);
 
   for (auto& [target, name] : names) *target = std::move(name);
   LoadedBundles& state = loaded();

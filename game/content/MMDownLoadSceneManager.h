@@ -105,12 +105,21 @@ class MMDownLoadSceneManager final : public engine::Component {
                                                    std::string& error) const;
   /// The packaged file of a bundle: <contentDir>/bundles/MakeEncryptName(name, extension).
   std::filesystem::path _PackagedFile(std::string_view name, std::string_view extension) const;
+  /// `_ReadBundle` of the save-folder copy `file`; when that fails, the packaged file is read
+  /// instead and copied over the damaged one. Null with `error` set when neither loads.
+  std::unique_ptr<engine::AssetBundle> _ReadBundleOrPackaged(std::string_view name,
+                                                             const std::filesystem::path& file,
+                                                             std::string& error) const;
+  /// The level data of `data` read into the catalogue, every map kind's track template in
+  /// `map`; empty when sound, else the fault (and the catalogue holds no data).
+  static std::string _LoadLevelData(engine::AssetBundle& data, const std::string& dataWhich,
+                                    const engine::AssetBundle& map, const std::string& mapWhich);
   static void _ReleaseBundles();
   std::string _ApplicationVersion() const;
   std::optional<std::string> _LastCopiedVersion() const;
   void _RememberCopiedVersion(const std::string& version) const;
 
-  engine::SequenceId _sceneStep = 0;
+  engine::SequenceHandle _sceneStep{*this};
   bool _loadStarted = false;  // Start loads only when nothing has asked for a load before
 
   static engine::WeakRef<MMDownLoadSceneManager> _instance;

@@ -87,7 +87,7 @@ void MMLoadScene::Start() {
   _ShowBar();
   ShowColors(LevelToPlay());
   engine().clock().SetTimeScale(1.0f);
-  StartSequence(SceneLoaders::Loading(ChooseNextScene()), "MMLoadScene.LoadNext");
+  StartSequence(SceneLoaders::Loading(ChooseNextScene()));
 }
 
 void MMLoadScene::Update() {

@@ -10,8 +10,7 @@ namespace ZOLT::MARBLE {
 void MMResourceScene::Start() {
   MMDataManager::Instance().ISENDMAP(false);
   MMFireBaseData::LogEventOpeningScene("SceneResource", "Opening", 1);
-  StartSequence(SceneLoaders::Slow(SceneAfterSplash(), kMinimumShowSeconds, true),
-                "MMResourceScene.LoadMenu");
+  StartSequence(SceneLoaders::Slow(SceneAfterSplash(), kMinimumShowSeconds, true));
 }
 
 std::string MMResourceScene::SceneAfterSplash() {

@@ -25,7 +25,7 @@ void MMUIShooterResouceScene::Bind(engine::Fields& f) {
 
 void MMUIShooterResouceScene::Start() {
   _ballBefore = _MakeBullet();
-  StartSequence(_Shoot(), "MMUIShooterResouceScene.Shoot");
+  StartSequence(_Shoot());
 }
 
 engine::Sequence MMUIShooterResouceScene::_Shoot() {

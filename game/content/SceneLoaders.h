@@ -10,7 +10,7 @@ namespace ZOLT::MARBLE {
 /// The game's three ways of opening a scene. Each starts a background load with activation
 /// held back, so the old scene stays on screen while the new one is read, and lets it
 /// activate once the engine reports 90% progress. Each is a sequence for the calling
-/// component to own (`StartSequence(SceneLoaders::Quick("MenuScene"), "...")`); it ends when
+/// component to own (`StartSequence(SceneLoaders::Quick("MenuScene"))`); it ends when
 /// the scene is in, or with the owner (which the new scene usually replaces).
 ///
 /// A scene that cannot be opened is logged; on the start-up path (`startup` true) it also

@@ -65,6 +65,25 @@ engine::Vec2 Velocity(const MMMarble& marble, float clockScale) {
   return (b - a) / (ahead - pos) * rate;
 }
 
+/// An adventure level plays for its law.
+void SetLawGoal(const MMMablesController& controller, Choice::Board& board) {
+  if (const MMarbleAdventureController* adventure =
+          MMarbleAdventureController::CurrentAdventureInstance();
+      adventure == &controller) {
+    const std::int32_t law = adventure->_flagWinForAdventure;
+    if (MMLawRules::IsOneColourLaw(law)) {
+      board.goal = Choice::Goal::ClearColour;
+      board.lawColors = {MMLawRules::OneColour(law)};
+    } else if (MMLawRules::IsTwoColourLaw(law)) {
+      board.goal = Choice::Goal::ExplodeColours;
+      const auto pair = MMLawRules::TwoColours(law);
+      board.lawColors = {pair[0], pair[1]};
+    } else if (law == static_cast<std::int32_t>(MMConfig::GAMELAW::SCORE_BOSS_LAW)) {
+      board.goal = Choice::Goal::Boss;
+    }
+  }
+}
+
 }  // namespace
 
 void MMAutoPlayer::Update() {
@@ -167,38 +186,52 @@ bool MMAutoPlayer::_Snapshot(const MMMablesController& controller,
   for (int t = 0; t < trackCount; ++t) {
     const MARCollection* collection = controller.Collection(t);
     if (collection == nullptr) break;
-    std::unordered_map<std::int32_t, const MMMarble*> byIndex;
-    for (const engine::GameObject* obj : t == 0 ? controller._Marbles : controller._Marbles2) {
-      if (const MMMarble* m = controller.GetMarbleViaObj(obj)) byIndex[m->Data().Index()] = m;
-    }
-    Choice::Track track;
-    track.collection = *collection;
-    for (const MARMarble& record : collection->ListMarbles()) {
-      Choice::Marble entry;
-      const auto it = byIndex.find(record.Index());
-      const MMMarble* m = it == byIndex.end() ? nullptr : it->second;
-      entry.present = m != nullptr && m->gameObject().activeInHierarchy() &&
-                      m->Motion() != nullptr && m->State() != MARBLE_STATE::EXPLOSIVE;
-      if (entry.present) {
-        entry.place = Flat(m->transform().position());
-        entry.velocity = Velocity(*m, clockScale);
-        entry.percent = m->GetPathPercent();
-        const engine::Vec3 screen = camera.WorldToScreenPoint(m->transform().position());
-        entry.hittable = Hittable(m->State()) && _OnScreen({screen.x, screen.y});
-        entry.underBridge = controller._IsUnderBridges(&m->gameObject());
-      } else {
-        entry.hittable = false;
-      }
-      track.marbles.push_back(entry);
-    }
-    const auto& pushers = controller._Pushers;
-    if (t < static_cast<int>(pushers.size()) && pushers[static_cast<std::size_t>(t)] != nullptr &&
-        pushers[static_cast<std::size_t>(t)]->activeInHierarchy()) {
-      track.pusher = Flat(pushers[static_cast<std::size_t>(t)]->transform().position());
-      track.pusherUnderBridge = controller._IsUnderBridges(pushers[static_cast<std::size_t>(t)]);
-    }
-    board.tracks.push_back(std::move(track));
+    board.tracks.push_back(_SnapshotTrack(controller, camera, t, *collection, clockScale));
   }
+  _SnapshotObstacles(controller, board);
+  SetLawGoal(controller, board);
+  return !board.tracks.empty();
+}
+
+Choice::Track MMAutoPlayer::_SnapshotTrack(const MMMablesController& controller,
+                                           const engine::Camera& camera, int t,
+                                           const MARCollection& collection,
+                                           float clockScale) const {
+  std::unordered_map<std::int32_t, const MMMarble*> byIndex;
+  for (const engine::GameObject* obj : t == 0 ? controller._Marbles : controller._Marbles2) {
+    if (const MMMarble* m = controller.GetMarbleViaObj(obj)) byIndex[m->Data().Index()] = m;
+  }
+  Choice::Track track;
+  track.collection = collection;
+  for (const MARMarble& record : collection.ListMarbles()) {
+    Choice::Marble entry;
+    const auto it = byIndex.find(record.Index());
+    const MMMarble* m = it == byIndex.end() ? nullptr : it->second;
+    entry.present = m != nullptr && m->gameObject().activeInHierarchy() &&
+                    m->Motion() != nullptr && m->State() != MARBLE_STATE::EXPLOSIVE;
+    if (entry.present) {
+      entry.place = Flat(m->transform().position());
+      entry.velocity = Velocity(*m, clockScale);
+      entry.percent = m->GetPathPercent();
+      const engine::Vec3 screen = camera.WorldToScreenPoint(m->transform().position());
+      entry.hittable = Hittable(m->State()) && _OnScreen({screen.x, screen.y});
+      entry.underBridge = controller._IsUnderBridges(&m->gameObject());
+    } else {
+      entry.hittable = false;
+    }
+    track.marbles.push_back(entry);
+  }
+  const auto& pushers = controller._Pushers;
+  if (t < static_cast<int>(pushers.size()) && pushers[static_cast<std::size_t>(t)] != nullptr &&
+      pushers[static_cast<std::size_t>(t)]->activeInHierarchy()) {
+    track.pusher = Flat(pushers[static_cast<std::size_t>(t)]->transform().position());
+    track.pusherUnderBridge = controller._IsUnderBridges(pushers[static_cast<std::size_t>(t)]);
+  }
+  return track;
+}
+
+void MMAutoPlayer::_SnapshotObstacles(const MMMablesController& controller,
+                                      Choice::Board& board) const {
   for (MMTunnelGate* gate : controller._tunnelGates) {
     if (gate->Style != TUNNEL::BEGIN) continue;
     gate->GetAreaTunnelGate();
@@ -212,24 +245,6 @@ bool MMAutoPlayer::_Snapshot(const MMMablesController& controller,
     if (barrier->_isColliderOfBoss) board.bossBarrier = static_cast<int>(board.barriers.size());
     board.barriers.push_back(circle);
   }
-
-  // An adventure level plays for its law.
-  if (const MMarbleAdventureController* adventure =
-          MMarbleAdventureController::CurrentAdventureInstance();
-      adventure == &controller) {
-    const std::int32_t law = adventure->_flagWinForAdventure;
-    if (MMLawRules::IsOneColourLaw(law)) {
-      board.goal = Choice::Goal::ClearColour;
-      board.lawColors = {MMLawRules::OneColour(law)};
-    } else if (MMLawRules::IsTwoColourLaw(law)) {
-      board.goal = Choice::Goal::ExplodeColours;
-      const auto pair = MMLawRules::TwoColours(law);
-      board.lawColors = {pair[0], pair[1]};
-    } else if (law == static_cast<std::int32_t>(MMConfig::GAMELAW::SCORE_BOSS_LAW)) {
-      board.goal = Choice::Goal::Boss;
-    }
-  }
-  return !board.tracks.empty();
 }
 
 void MMAutoPlayer::_FollowBarriers(const MMMablesController& controller) {

@@ -58,6 +58,15 @@ class MMAutoPlayer final : public engine::Component {
   /// The board as the choice sees it; false when there is nothing to decide on.
   bool _Snapshot(const MMMablesController& controller, const MMShooterController& shooter,
                  const engine::Camera& camera, MMAutoPlayerChoice::Board& board) const;
+  /// Track `t` of the board: every marble of its collection (where it is and how it moves,
+  /// whether a shot can hit it) and its pusher.
+  MMAutoPlayerChoice::Track _SnapshotTrack(const MMMablesController& controller,
+                                           const engine::Camera& camera, int t,
+                                           const MARCollection& collection,
+                                           float clockScale) const;
+  /// The tunnel mouths and the barriers (with the velocities followed so far).
+  void _SnapshotObstacles(const MMMablesController& controller,
+                          MMAutoPlayerChoice::Board& board) const;
   /// Whether a tap at this world point reaches the play field as a shot.
   bool _CanTapField(const MMMablesController& controller, const engine::Camera& camera,
                     engine::Vec2 world) const;

@@ -105,8 +105,7 @@ void MMBuyGold::_OpenPack(int flag) {
 }
 
 void MMBuyGold::_OnPopup() {
-  if (_closing != 0) StopSequence(_closing);
-  _closing = 0;
+  _closing.Stop();
   _flagBuyGold = 0;
   SetShown(_btnBuyGold, true);
   SetShown(_imaDestroy, true);
@@ -146,13 +145,11 @@ void MMBuyGold::_Buy() {
 void MMBuyGold::_BtnOffPanel() {
   SetShown(_effectFireWord, false);
   if (_anim) _anim->SetBool("AdsOff", true);
-  if (_closing != 0) StopSequence(_closing);
-  _closing = StartSequence(_HideLater(), "MMBuyGold.HideLater");
+  _closing.Restart(_HideLater());
 }
 
 engine::Sequence MMBuyGold::_HideLater() {
   co_await engine::WaitRealtime(kCloseDelay);
-  _closing = 0;
   if (_popUpBuyGold) _popUpBuyGold->SetActive(false);
 }
 

@@ -91,7 +91,7 @@ class MMBuyGold final : public engine::Component {
   void _OnPopup();
   void _ChangeNumberGoldDestroyBoom(int cost, int numberGold, int numberDestroy, int numberBoom);
   engine::Sequence _HideLater();
-  engine::SequenceId _closing = 0;
+  engine::SequenceHandle _closing{*this};
 };
 
 }  // namespace ZOLT::MARBLE

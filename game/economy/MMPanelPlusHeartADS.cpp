@@ -154,7 +154,7 @@ void MMPanelPlusHeartADS::_EndPanel() {
 
 void MMPanelPlusHeartADS::_Close() {
   if (engine::Animator* anim = _PanelAnimator()) anim->SetBool("OffAds", true);
-  StartSequence(_HideLater(), "MMPanelPlusHeartADS.HideLater");
+  StartSequence(_HideLater());
 }
 
 engine::Sequence MMPanelPlusHeartADS::_HideLater() {

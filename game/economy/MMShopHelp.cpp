@@ -21,21 +21,18 @@ void MMShopHelp::Awake() {
 
 void MMShopHelp::_OnPopup() {
   // Opening again before a close has hidden the root keeps it open.
-  if (_closing != 0) StopSequence(_closing);
-  _closing = 0;
+  _closing.Stop();
   if (_anim) _anim->SetBool("AdsOff", false);
   if (_popUpHelp) _popUpHelp->SetActive(true);
 }
 
 void MMShopHelp::_BtnOffPanel() {
   if (_anim) _anim->SetBool("AdsOff", true);
-  if (_closing != 0) StopSequence(_closing);
-  _closing = StartSequence(_HideLater(), "MMShopHelp.HideLater");
+  _closing.Restart(_HideLater());
 }
 
 engine::Sequence MMShopHelp::_HideLater() {
   co_await engine::WaitRealtime(kCloseDelay);
-  _closing = 0;
   if (_popUpHelp) _popUpHelp->SetActive(false);
 }
 

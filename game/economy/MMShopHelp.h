@@ -35,7 +35,7 @@ class MMShopHelp final : public engine::Component {
 
  private:
   engine::Sequence _HideLater();
-  engine::SequenceId _closing = 0;
+  engine::SequenceHandle _closing{*this};
 };
 
 }  // namespace ZOLT::MARBLE

@@ -193,7 +193,7 @@ void MMShopManager::_NotEnoughtGold() {
 void MMShopManager::_ShowNotice(const std::string& text) {
   SetText(_txtTalkPanel, text);
   if (_panelNotEnoughtGold) _panelNotEnoughtGold->SetActive(true);
-  StartSequence(_HideNoticeLater(), "MMShopManager.HideNotice");
+  StartSequence(_HideNoticeLater());
 }
 
 engine::Sequence MMShopManager::_HideNoticeLater() {

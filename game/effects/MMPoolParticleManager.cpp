@@ -186,7 +186,7 @@ void MMPoolParticleManager::_PlayTimed(engine::GameObject& copy, float seconds) 
   std::uint32_t& play = _plays[&copy];
   ++play;
   copy.SetActive(true);
-  StartSequence(_SwitchOff(engine::WeakRef<engine::GameObject>(&copy), play, seconds), "_SwitchOff");
+  StartSequence(_SwitchOff(engine::WeakRef<engine::GameObject>(&copy), play, seconds));
 }
 
 engine::Sequence MMPoolParticleManager::_SwitchOff(engine::WeakRef<engine::GameObject> copy,

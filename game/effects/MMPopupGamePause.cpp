@@ -82,10 +82,8 @@ void MMPopupGamePause::ShowAtAventure() {
 }
 
 void MMPopupGamePause::_StopPending() {
-  if (_stopTime) StopSequence(_stopTime);
-  if (_hidePanel) StopSequence(_hidePanel);
-  _stopTime = 0;
-  _hidePanel = 0;
+  _stopTime.Stop();
+  _hidePanel.Stop();
 }
 
 void MMPopupGamePause::_Open(bool log) {
@@ -102,7 +100,7 @@ void MMPopupGamePause::_Open(bool log) {
   // Opened again before its closing finished: the closing look must not stay.
   if (_animPause) _animPause->SetBool(_paraAnim, false);
   if (_PanelPause) _PanelPause->SetActive(true);
-  _stopTime = StartSequence(_StopTime(), "MMPopupGamePause._StopTime");
+  _stopTime.Restart(_StopTime());
 }
 
 void MMPopupGamePause::Close() {
@@ -112,7 +110,7 @@ void MMPopupGamePause::Close() {
   _StopPending();
   engine().clock().SetTimeScale(1.0f);
   if (_animPause) _animPause->SetBool(_paraAnim, true);
-  _hidePanel = StartSequence(_HidePanel(), "MMPopupGamePause._HidePanel");
+  _hidePanel.Restart(_HidePanel());
   // GamePause stays set: the play time of a paused game is not recorded.
 }
 
@@ -134,13 +132,11 @@ void MMPopupGamePause::_RestarTutorial() {
 
 engine::Sequence MMPopupGamePause::_StopTime() {
   co_await engine::Wait(kStopTimeDelay);
-  _stopTime = 0;
   engine().clock().SetTimeScale(0.0f);
 }
 
 engine::Sequence MMPopupGamePause::_HidePanel() {
   co_await engine::Wait(kHideDelay);
-  _hidePanel = 0;
   if (_PanelPause) _PanelPause->SetActive(false);
 }
 

@@ -71,8 +71,8 @@ class MMPopupGamePause final : public MMPopup {
   engine::ui::Button* _btnClose = nullptr;
   engine::ui::Button* _btnBackMenuTutorial = nullptr;
   engine::ui::Button* _btnRestarTutorial = nullptr;
-  engine::SequenceId _stopTime = 0;
-  engine::SequenceId _hidePanel = 0;
+  engine::SequenceHandle _stopTime{*this};
+  engine::SequenceHandle _hidePanel{*this};
 };
 
 }  // namespace ZOLT::MARBLE

@@ -64,13 +64,11 @@ void MMPopupGameResult::Show() {
   MMFireBaseData::LogEventAtPopup("SceneGPlay", "PupResl", "ShowResu", "ShowPup", 1);
   _StartCountdown();
   for (engine::GameObject* s : {_star1, _star2, _star3}) SetActive(s, false);
-  if (_stars) StopSequence(_stars);
-  _stars = StartSequence(_ShowStars(), "MMPopupGameResult._ShowStars");
+  _stars.Restart(_ShowStars());
 }
 
 void MMPopupGameResult::_StartCountdown() {
-  if (_countdown) StopSequence(_countdown);
-  _countdown = StartSequence(_TxtTimeRun(), "MMPopupGameResult._TxtTimeRun");
+  _countdown.Restart(_TxtTimeRun());
 }
 
 void MMPopupGameResult::_ControllBtnNext(int levelCurrent) {
@@ -93,7 +91,6 @@ engine::Sequence MMPopupGameResult::_TxtTimeRun() {
     if (_txtTime) _txtTime->SetText(std::to_string(left));
     co_await engine::Wait(1.0);
   }
-  _countdown = 0;
   if (_txtTime) _txtTime->gameObject().SetActive(false);
   SetActive(_PanelGift, false);
   SetActive(_panelBtn, true);
@@ -107,11 +104,10 @@ void MMPopupGameResult::_PanelGiftForPlayer(int n) {
   _isbtn = n;
   _flagCanGetGift = false;
   if (_txtTime) _txtTime->gameObject().SetActive(false);
-  if (_countdown) StopSequence(_countdown);
-  _countdown = 0;
+  _countdown.Stop();
   engine::Animator* box = n == 1 ? _gift1 : n == 2 ? _gift2 : _gift3;
   if (box) box->SetBool("Receive", true);
-  StartSequence(_ActionGetGift(), "MMPopupGameResult._ActionGetGift");
+  StartSequence(_ActionGetGift());
 }
 
 engine::Sequence MMPopupGameResult::_ActionGetGift() {

@@ -86,8 +86,8 @@ class MMPopupGameResult : public engine::Component {
   engine::ui::Button* _btnGift1 = nullptr;
   engine::ui::Button* _btnGift2 = nullptr;
   engine::ui::Button* _btnGift3 = nullptr;
-  engine::SequenceId _countdown = 0;
-  engine::SequenceId _stars = 0;
+  engine::SequenceHandle _countdown{*this};
+  engine::SequenceHandle _stars{*this};
 };
 
 }  // namespace ZOLT::MARBLE

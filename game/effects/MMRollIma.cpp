@@ -19,14 +19,11 @@ void MMRollIma::Bind(engine::Fields& f) {
 }
 
 void MMRollIma::_RollImaRight(float value, float limit) {
-  if (_rolling) StopSequence(_rolling);
-  _rolling = StartSequence(_NumberFillAmount(std::min(value, limit), limit),
-                           "MMRollIma._NumberFillAmount");
+  _rolling.Restart(_NumberFillAmount(std::min(value, limit), limit));
 }
 
 void MMRollIma::_RollImaLeft(float value, float limit) {
-  if (_rolling) StopSequence(_rolling);
-  _rolling = 0;
+  _rolling.Stop();
   if (LoadBar) LoadBar->SetFillAmount(Ratio(std::max(limit - value, 0.0f), limit));
 }
 

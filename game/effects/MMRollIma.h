@@ -33,7 +33,7 @@ class MMRollIma final : public engine::Component {
   float _loadBarEnd = 1.0f;
 
  private:
-  engine::SequenceId _rolling = 0;
+  engine::SequenceHandle _rolling{*this};
 };
 
 }  // namespace ZOLT::MARBLE

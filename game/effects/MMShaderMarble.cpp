@@ -115,7 +115,7 @@ float MMShaderMarble::_ScreenAngle() const {
 
 void MMShaderMarble::_RunShine(int times) {
   if (!gameObject().activeInHierarchy()) return;
-  StartSequence(_Shine(times), "MMShaderMarble._Shine");
+  StartSequence(_Shine(times));
 }
 
 engine::Sequence MMShaderMarble::_Shine(int times) {
@@ -136,7 +136,7 @@ engine::Sequence MMShaderMarble::_Shine(int times) {
 
 void MMShaderMarble::_InnerOutline() {
   _SetFloat(kInnerOutlineAlpha, 1.0f);
-  StartSequence(_OutlineOff(), "MMShaderMarble._OutlineOff");
+  StartSequence(_OutlineOff());
 }
 
 engine::Sequence MMShaderMarble::_OutlineOff() {
@@ -144,12 +144,12 @@ engine::Sequence MMShaderMarble::_OutlineOff() {
   _SetFloat(kInnerOutlineAlpha, 0.0f);
 }
 
-void MMShaderMarble::FadeAmount() { StartSequence(_Blend(kFadeAmount, 0.5f), "MMShaderMarble._Fade"); }
+void MMShaderMarble::FadeAmount() { StartSequence(_Blend(kFadeAmount, 0.5f)); }
 
-void MMShaderMarble::Ghost() { StartSequence(_Blend(kGhostBlend, 1.0f), "MMShaderMarble._Ghost"); }
+void MMShaderMarble::Ghost() { StartSequence(_Blend(kGhostBlend, 1.0f)); }
 
 void MMShaderMarble::ColorWarm() {
-  StartSequence(_Blend(kColorSwapBlend, 1.0f), "MMShaderMarble._ColorWarm");
+  StartSequence(_Blend(kColorSwapBlend, 1.0f));
 }
 
 engine::Sequence MMShaderMarble::_Blend(const char* name, float target) {

@@ -105,7 +105,7 @@ void MMBtnItem::_MoveItem() {
 void MMBtnItem::Start() {
   LockImaItem();
   ShowTimesUseItem();
-  StartSequence(_WaittingUseItem(), "MMBtnItem._WaittingUseItem");
+  StartSequence(_WaittingUseItem());
 }
 
 void MMBtnItem::LockImaItem() {
@@ -204,7 +204,7 @@ void MMBtnItem::_BtnBoom() {
   _timeUseBoom -= 1;
   SetText(_txtBoom, _timeUseBoom);
   _SpendStored(true);
-  StartSequence(_waitEffectComplete(), "MMBtnItem._waitEffectComplete");
+  StartSequence(_waitEffectComplete());
 }
 
 void MMBtnItem::_BtnDestroy() {
@@ -223,7 +223,7 @@ void MMBtnItem::_BtnDestroy() {
   _timeUseDestroy -= 1;
   SetText(_txtDestroy, _timeUseDestroy);
   _SpendStored(false);
-  StartSequence(_waitEffectComplete(), "MMBtnItem._waitEffectComplete");
+  StartSequence(_waitEffectComplete());
 }
 
 engine::Sequence MMBtnItem::_waitEffectComplete() {

@@ -90,7 +90,7 @@ void MMGiftRandom::_ActiveObject() {
   _objectGift->SetActive(true);
   engine::MoveTo(engine().tweens(), panel, _defaultPosition + transform().up() * kRise,
                  kRiseSeconds);
-  StartSequence(_HideLater(), "MMGiftRandom.HideLater");
+  StartSequence(_HideLater());
 }
 
 engine::Sequence MMGiftRandom::_HideLater() {

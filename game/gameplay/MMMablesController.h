@@ -341,6 +341,25 @@ class MMMablesController : public engine::Component {
   engine::Sequence _RollBackFrontPart(int index, int min, int max, double bounceSeconds,
                                       double settleSeconds);
 
+  // ---- the steps of the explosion sequence, one group at a time
+  struct GroupScore {
+    int comboMultiplier = 1;  // by the group's place in the shot's reaction (1 for the first)
+    int groupSize = 0;        // its marbles, at most 10
+    int points = 0;
+  };
+  /// The points of the group at 0-based `place` of a shot, given to the score.
+  GroupScore _ScoreGroup(std::size_t place, const std::vector<MARMarble>& group);
+  /// The group's marbles leave the collection and explode; gift marbles award their prize.
+  void _ExplodeGroup(MARCollection& collection, const MMMarbleExplosive& explosion,
+                     const std::vector<MARMarble>& group, const GroupScore& score, int index);
+  /// The score, chain and combo labels of a group, shown at its last marble's place.
+  void _ShowGroupLabels(MMMarble& last, const std::vector<MARMarble>& group,
+                        const GroupScore& score, float positionSum, int index);
+  /// The gap a group left between `gapFront` and `gapRear` (the marbles either side of it):
+  /// its sides are unlinked, and the front part rolls back if they match, else stops.
+  engine::Sequence _CloseGap(MARCollection& collection, MARMarble gapFront, MARMarble gapRear,
+                             int index);
+
   // ---- what the explosion sequence keeps of a shot (a tutorial game keeps none of it)
   /// The shot set off more than one group: the ranking's combo shots go up by one.
   virtual void _OnComboShot();
@@ -384,6 +403,10 @@ class MMMablesController : public engine::Component {
     int index = -1;  // list position (marbles), pusher or barrier index
   };
   std::vector<HitContact> _hitContacts;
+  /// Fills _hitContacts with what a marble moving from `from` to `to` touches, in order.
+  void _CollectHitContacts(engine::Vec3 from, engine::Vec3 to);
+  /// `p` is over a tunnel's mouth, where a fired marble hits nothing.
+  bool _IsOverTunnelMouth(engine::Vec3 p) const;
   bool _won = false;
 
   /// Renderers of an object a bridge area may reorder, found on first need.

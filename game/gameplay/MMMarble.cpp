@@ -469,7 +469,7 @@ void MMMarble::Release() { gameObject().SetActive(false); }
 void MMMarble::_RandomGift() {
   if (_imaGiftMarble != nullptr) _imaGiftMarble->SetActive(true);
   _isLightGift = true;
-  if (gameObject().activeInHierarchy()) StartSequence(_GiftTimer(), "MMMarble.GiftTimer");
+  if (gameObject().activeInHierarchy()) StartSequence(_GiftTimer());
 }
 
 engine::Sequence MMMarble::_GiftTimer() {

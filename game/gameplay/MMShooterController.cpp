@@ -340,7 +340,7 @@ void MMShooterController::Click() {
       _ballAfter != nullptr && isCanChange) {
     ChangeMarbles();
   }
-  StartSequence(_UnblockShotNextFrame(), "MMShooterController._UnblockShotNextFrame");
+  StartSequence(_UnblockShotNextFrame());
 }
 
 void MMShooterController::_ChangeItem() {
@@ -349,7 +349,7 @@ void MMShooterController::_ChangeItem() {
       _ballAfter != nullptr && isCanChange) {
     _ChangeMarbleItemAtBefore();
   }
-  StartSequence(_UnblockShotNextFrame(), "MMShooterController._UnblockShotNextFrame");
+  StartSequence(_UnblockShotNextFrame());
 }
 
 engine::Sequence MMShooterController::_UnblockShotNextFrame() {
@@ -439,7 +439,7 @@ void MMShooterController::EndGame() {
 }
 
 void MMShooterController::SpawnMarble() {
-  StartSequence(_SpawnAfterDelay(), "MMShooterController._SpawnAfterDelay");
+  StartSequence(_SpawnAfterDelay());
 }
 
 engine::Sequence MMShooterController::_SpawnAfterDelay() {

@@ -53,7 +53,7 @@ void MMBtnPlayNow::Click() {
   _ChooseLevel();
   MMAdsManager::HideBanner();
   _loading = true;
-  StartSequence(SceneLoaders::Quick("LoadScene"), "MMBtnPlayNow.LoadScene");
+  StartSequence(SceneLoaders::Quick("LoadScene"));
 }
 
 }  // namespace ZOLT::MARBLE

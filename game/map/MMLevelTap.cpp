@@ -39,7 +39,7 @@ bool MMLevelTap::Tap(engine::Component& owner, int level, int highest, int stars
       data.IsPlayAdventure(false);
     }
   }
-  owner.StartSequence(SceneLoaders::Quick("LoadScene"), "MMLevelTap.LoadScene");
+  owner.StartSequence(SceneLoaders::Quick("LoadScene"));
   return true;
 }
 

@@ -81,10 +81,10 @@ void MMScrollView::OnEnable() {
       InstanceButton(index, count, holder);
     });
   }
-  StartSequence(_SettleScroll(y), "MMScrollView.SettleScroll");
+  StartSequence(_SettleScroll(y));
 }
 
-void MMScrollView::Start() { StartSequence(_Nudge(), "MMScrollView.Nudge"); }
+void MMScrollView::Start() { StartSequence(_Nudge()); }
 
 void MMScrollView::LateUpdate() {
   if (content && uI_InfiniteScroll) uI_InfiniteScroll->Follow(content->anchoredPosition().y);

@@ -75,7 +75,7 @@ void MMButtonManager::Awake() {
 void MMButtonManager::Start() {
   if (_BlackBackGround) {
     _BlackBackGround->SetActive(true);
-    StartSequence(_WaitBlackGround(), "MMButtonManager._WaitBlackGround");
+    StartSequence(_WaitBlackGround());
   }
   _isClick = false;
 }
@@ -177,7 +177,7 @@ void MMButtonManager::_BtnPanelSpin() {
   }
   if (i) return;
   i = true;
-  StartSequence(_WaitTalkUnlock(_talkUnlock), "MMButtonManager._WaitTalkUnlock");
+  StartSequence(_WaitTalkUnlock(_talkUnlock));
 }
 
 void MMButtonManager::_Quit() {
@@ -190,7 +190,7 @@ void MMButtonManager::_Quit() {
 void MMButtonManager::LoadAsyncScene(const std::string& sceneName) {
   if (_isClick) return;
   _isClick = true;
-  StartSequence(_LoadAsyncScene(sceneName), "MMButtonManager.LoadAsyncScene");
+  StartSequence(_LoadAsyncScene(sceneName));
 }
 
 engine::Sequence MMButtonManager::_LoadAsyncScene(std::string sceneName) {

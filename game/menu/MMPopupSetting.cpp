@@ -39,7 +39,7 @@ void MMPopupSetting::Show() {
 void MMPopupSetting::Close() {
   PlayButtonSound();
   if (_AnimSetting) _AnimSetting->SetBool("Setting_End", true);
-  StartSequence(_HideLater(), "MMPopupSetting._HideLater");
+  StartSequence(_HideLater());
 }
 
 engine::Sequence MMPopupSetting::_HideLater() {

@@ -51,7 +51,7 @@ void MMPopup_Quit::Close() {
   MMFireBaseData::LogEventAtPopup("SceneMenu", "PupQuit", "BtnBk", "ClickBtn", 1);
   ButtonSound();
   if (_AnimQuit) _AnimQuit->SetBool("Panel_Quit", true);
-  StartSequence(_HideLater(), "MMPopup_Quit._HideLater");
+  StartSequence(_HideLater());
 }
 
 engine::Sequence MMPopup_Quit::_HideLater() {

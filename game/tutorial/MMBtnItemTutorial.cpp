@@ -45,7 +45,7 @@ void MMBtnItemTutorial::Awake() {
 
 void MMBtnItemTutorial::Start() {
   SetActive(_flagTutorial == 1 ? _btnBoomTutorial : _btnDestroyTutorial, false);
-  StartSequence(_Unlock(), "MMBtnItemTutorial._Unlock");
+  StartSequence(_Unlock());
 }
 
 engine::Sequence MMBtnItemTutorial::_Unlock() {
@@ -84,7 +84,7 @@ void MMBtnItemTutorial::_BtnBoom() {
   _isBoom = true;
   _canUseItem = false;
   MMSound::Play(MUSIC::BUTTON);
-  StartSequence(_waitEffectComplete(), "MMBtnItemTutorial._waitEffectComplete");
+  StartSequence(_waitEffectComplete());
 }
 
 void MMBtnItemTutorial::_BtnDestroy() {
@@ -98,7 +98,7 @@ void MMBtnItemTutorial::_BtnDestroy() {
   _TimesDestroy = kDestroyRun;
   _canUseItem = false;
   MMSound::Play(MUSIC::BUTTON);
-  StartSequence(_waitEffectComplete(), "MMBtnItemTutorial._waitEffectComplete");
+  StartSequence(_waitEffectComplete());
 }
 
 }  // namespace ZOLT::MARBLE

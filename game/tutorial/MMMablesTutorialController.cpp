@@ -33,7 +33,7 @@ void MMMablesTutorialController::Awake() {
   MMGameDataController::Reset();
   MMGameDataController::getInstance().Init();
   Init();
-  StartSequence(GameControl(), "MMMablesTutorialController.GameControl");
+  StartSequence(GameControl());
 }
 
 void MMMablesTutorialController::OnEnable() {
@@ -106,7 +106,7 @@ bool MMMablesTutorialController::CheckEndGame() {
 
 void MMMablesTutorialController::Win() {
   Bonus();
-  StartSequence(ShowWin(1.0f), "MMMablesTutorialController.ShowWin");
+  StartSequence(ShowWin(1.0f));
 }
 
 engine::Sequence MMMablesTutorialController::ShowWin(float time) {

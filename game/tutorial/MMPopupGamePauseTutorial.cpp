@@ -32,10 +32,8 @@ void MMPopupGamePauseTutorial::Start() {
 }
 
 void MMPopupGamePauseTutorial::_StopPending() {
-  if (_stopTime) StopSequence(_stopTime);
-  if (_hidePanel) StopSequence(_hidePanel);
-  _stopTime = 0;
-  _hidePanel = 0;
+  _stopTime.Stop();
+  _hidePanel.Stop();
 }
 
 void MMPopupGamePauseTutorial::Show() {
@@ -44,7 +42,7 @@ void MMPopupGamePauseTutorial::Show() {
   // Opened again before its closing finished: the closing look must not stay.
   if (_animPause) _animPause->SetBool(kParaAnim, false);
   if (_PanelPause) _PanelPause->SetActive(true);
-  _stopTime = StartSequence(_StopTime(), "MMPopupGamePauseTutorial._StopTime");
+  _stopTime.Restart(_StopTime());
 }
 
 void MMPopupGamePauseTutorial::Close() {
@@ -52,18 +50,16 @@ void MMPopupGamePauseTutorial::Close() {
   _StopPending();
   engine().clock().SetTimeScale(1.0f);
   if (_animPause) _animPause->SetBool(kParaAnim, true);
-  _hidePanel = StartSequence(_HidePanel(), "MMPopupGamePauseTutorial._HidePanel");
+  _hidePanel.Restart(_HidePanel());
 }
 
 engine::Sequence MMPopupGamePauseTutorial::_StopTime() {
   co_await engine::Wait(kStopTimeDelay);
-  _stopTime = 0;
   engine().clock().SetTimeScale(0.0f);
 }
 
 engine::Sequence MMPopupGamePauseTutorial::_HidePanel() {
   co_await engine::Wait(kHideDelay);
-  _hidePanel = 0;
   if (_PanelPause) _PanelPause->SetActive(false);
 }
 

@@ -42,8 +42,8 @@ class MMPopupGamePauseTutorial final : public MMPopup {
 
   engine::ui::Button* _btnShow = nullptr;
   engine::ui::Button* _btnClose = nullptr;
-  engine::SequenceId _stopTime = 0;
-  engine::SequenceId _hidePanel = 0;
+  engine::SequenceHandle _stopTime{*this};
+  engine::SequenceHandle _hidePanel{*this};
 };
 
 }  // namespace ZOLT::MARBLE

@@ -139,7 +139,7 @@ void MMPopup_Tutorial::_BtnEndPanel() {
   }
   if (_anim) _anim->SetBool("Setting_End", true);
   StopAllSequences();
-  StartSequence(_HidePanelLater(), "MMPopup_Tutorial._HidePanelLater");
+  StartSequence(_HidePanelLater());
   MMFireBaseData::LogEventAtPopup("SceneMenu", "PopupTutorial", "BtnBk", "ClickBtn", 1);
 }
 

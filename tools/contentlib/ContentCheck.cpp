@@ -241,22 +241,9 @@ void SplitLines(const std::string& text, const std::string& prefix,
   }
 }
 
-}  // namespace
-
-std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
-  std::vector<std::string> problems;
-  const QuietLog quiet;
-  const KeepSortingLayers keepLayers;
-
-  std::string error;
-  const fs::path keysFile = contentDir / "config" / "cipher.json";
-  const auto keys = CipherSettings::Load(keysFile, &error);
-  if (!keys) {
-    problems.push_back(error);
-    return problems;
-  }
-
-  // Project settings and the start scene.
+/// Reads resources/project.json: the start scene it names (which must be a built-in scene)
+/// and the sorting layers, which it sets for the scenes and templates to come.
+void CheckProjectSettings(const fs::path& contentDir, std::vector<std::string>& problems) {
   std::string startScene = "SceneFlash";
   const fs::path projectFile = contentDir / "resources" / "project.json";
   if (std::ifstream in(projectFile); !in) {
@@ -284,29 +271,18 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
     problems.push_back("the start scene " + Quoted(startScene) + " is not a built-in resource (" +
                        startFile.string() + " is missing)");
   }
+}
 
-  // A headless engine like the program's, with the game's components and the asset loaders.
-  engine::Engine eng(engine::Engine::Options{1, contentDir.string(), ""});
-  MARBLE::RegisterGameComponents(eng.registry());
-  engine::RegisterSdlAssetFactories(eng.assets());
-  engine::RegisterSdlAudioFactories(eng.assets());
-  engine::RenderSystem render(eng);
-  eng.AddSystem(&render);
-  engine::PhysicsWorld2D physics(eng);
-  eng.AddSystem(&physics);
-  engine::RecordingAudioDevice audioDevice;
-  engine::AudioSystem audio(eng, &audioDevice);
-  eng.AddSystem(&audio);
-  engine::Application application(eng);
-  application.SetLauncher([](const std::vector<std::string>&) { return true; });
+using Bundles = std::map<std::string, engine::AssetBundle*>;
 
-  // The bundles.
-  const std::vector<uint8_t> key = ContentPacker::FileKeyBytes(keys->fileKey);
-  const fs::path bundlesDir = contentDir / ContentPacker::kBundlesFolder;
-  std::map<std::string, engine::AssetBundle*> bundles;
-  std::set<std::string> expectedFiles;
+/// Deciphers and adds each of the nine bundles that is there and sound; every fault of one
+/// (missing, damaged, misnamed, a scene bundle without exactly one scene) is a problem.
+Bundles AddBundles(engine::Engine& eng, const fs::path& bundlesDir, const CipherSettings& keys,
+                   std::set<std::string>& expectedFiles, std::vector<std::string>& problems) {
+  const std::vector<uint8_t> key = ContentPacker::FileKeyBytes(keys.fileKey);
+  Bundles bundles;
   for (const std::string& name : ContentPacker::BundleNames()) {
-    const std::string fileName = ContentPacker::BundleFileName(keys->nameKey, name);
+    const std::string fileName = ContentPacker::BundleFileName(keys.nameKey, name);
     expectedFiles.insert(fileName);
     const fs::path file = bundlesDir / fileName;
     const std::string which = "bundle " + Quoted(name) + " (" + file.string() + ")";
@@ -335,48 +311,61 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
     }
     bundles[name] = &eng.assets().AddBundle(std::move(bundle));
   }
-  if (fs::is_directory(bundlesDir, ec)) {
-    std::vector<std::string> extra;
-    for (fs::directory_iterator it(bundlesDir, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string fileName = it->path().filename().string();
-      if (!expectedFiles.contains(fileName)) extra.push_back(fileName);
-    }
-    std::sort(extra.begin(), extra.end());
-    for (const std::string& fileName : extra) {
-      problems.push_back((bundlesDir / fileName).string() + " is not one of the nine bundles");
+  return bundles;
+}
+
+/// Any file in bundles/ that is not one of the nine bundles, in name order.
+void CheckNoStrayBundleFiles(const fs::path& bundlesDir, const std::set<std::string>& expectedFiles,
+                             std::vector<std::string>& problems) {
+  std::error_code ec;
+  if (!fs::is_directory(bundlesDir, ec)) return;
+  std::vector<std::string> extra;
+  for (fs::directory_iterator it(bundlesDir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string fileName = it->path().filename().string();
+    if (!expectedFiles.contains(fileName)) extra.push_back(fileName);
+  }
+  std::sort(extra.begin(), extra.end());
+  for (const std::string& fileName : extra) {
+    problems.push_back((bundlesDir / fileName).string() + " is not one of the nine bundles");
+  }
+}
+
+/// The data bundle's level files, read by the game's own catalogue, and what they name.
+void CheckLevelData(engine::Engine& eng, Bundles& bundles, std::vector<std::string>& problems) {
+  engine::AssetBundle* data = bundles.contains("data") ? bundles["data"] : nullptr;
+  if (!data) return;
+  for (std::string_view text : {MMReadDataJson::kCollectionMarblesFile,
+                                MMReadDataJson::kMapKindsFile, MMReadDataJson::kLevelsFile}) {
+    if (!data->Contains(text, engine::AssetKind::Text)) {
+      problems.push_back("bundle \"data\" lacks the level file " + Quoted(text));
     }
   }
-
-  // The level data.
-  if (engine::AssetBundle* data = bundles.contains("data") ? bundles["data"] : nullptr) {
-    for (std::string_view text : {MMReadDataJson::kCollectionMarblesFile,
-                                  MMReadDataJson::kMapKindsFile, MMReadDataJson::kLevelsFile}) {
-      if (!data->Contains(text, engine::AssetKind::Text)) {
-        problems.push_back("bundle \"data\" lacks the level file " + Quoted(text));
-      }
-    }
-    engine::GameObject& holder = eng.CreateObject("ContentCheck.Catalogue");
-    auto& catalogue = holder.AddComponent<MMReadDataJson>();
-    std::string dataProblems;
-    if (!catalogue.InitDataMarble(*data, &dataProblems)) {
-      SplitLines(dataProblems, "bundle \"data\": ", problems);
-    }
-    CheckColourCodes(catalogue, problems);
-    engine::AssetBundle* map = bundles.contains("resourcemap") ? bundles["resourcemap"] : nullptr;
-    CheckAdventureLaws(catalogue, map, problems);
-    for (const auto& [kind, entry] : catalogue.MapKindJson()) {
-      const auto it = entry.find("mk_name");
-      if (it == entry.end() || !map) continue;
-      if (!map->Contains(it->second, engine::AssetKind::Template)) {
-        problems.push_back("bundle \"data\": " + std::string(MMReadDataJson::kMapKindsFile) +
-                           ": map kind " + Quoted(kind) + " names the track template " +
-                           Quoted(it->second) + ", which bundle \"resourcemap\" does not hold");
-      }
-    }
-    eng.DestroyImmediate(holder);
+  engine::GameObject& holder = eng.CreateObject("ContentCheck.Catalogue");
+  auto& catalogue = holder.AddComponent<MMReadDataJson>();
+  std::string dataProblems;
+  if (!catalogue.InitDataMarble(*data, &dataProblems)) {
+    SplitLines(dataProblems, "bundle \"data\": ", problems);
   }
+  CheckColourCodes(catalogue, problems);
+  engine::AssetBundle* map = bundles.contains("resourcemap") ? bundles["resourcemap"] : nullptr;
+  CheckAdventureLaws(catalogue, map, problems);
+  for (const auto& [kind, entry] : catalogue.MapKindJson()) {
+    const auto it = entry.find("mk_name");
+    if (it == entry.end() || !map) continue;
+    if (!map->Contains(it->second, engine::AssetKind::Template)) {
+      problems.push_back("bundle \"data\": " + std::string(MMReadDataJson::kMapKindsFile) +
+                         ": map kind " + Quoted(kind) + " names the track template " +
+                         Quoted(it->second) + ", which bundle \"resourcemap\" does not hold");
+    }
+  }
+  eng.DestroyImmediate(holder);
+}
 
-  // Every scene and template document.
+/// Every scene and template document: those of the bundles (in bundle order), then the
+/// built-in ones in resources/ (in file name order). One that is not a JSON object is a
+/// problem and left out.
+std::vector<Document> ReadDocuments(const fs::path& contentDir, const Bundles& bundles,
+                                    std::vector<std::string>& problems) {
   std::vector<Document> documents;
   const auto addDocument = [&](engine::AssetKind kind, const std::string& name,
                                const std::string& where, std::span<const uint8_t> bytes) {
@@ -397,6 +386,7 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
       }
     }
   }
+  std::error_code ec;
   for (const auto& [folder, kind] : {std::pair{"scenes", engine::AssetKind::Scene},
                                      std::pair{"templates", engine::AssetKind::Template}}) {
     const fs::path dir = contentDir / "resources" / folder;
@@ -416,25 +406,36 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
                   "resources/" + std::string(folder) + "/" + file.filename().string(), *bytes);
     }
   }
+  return documents;
+}
+
+/// The templates each document's objects name exist, and no document is left unmerged.
+void CheckDocumentRefs(const std::vector<Document>& documents,
+                       const engine::AssetDatabase& assets, std::vector<std::string>& problems) {
   for (const Document& d : documents) {
     if (const auto it = d.doc.find("objects"); it != d.doc.end()) {
-      CheckTemplateRefs(*it, d, eng.assets(), problems);
+      CheckTemplateRefs(*it, d, assets, problems);
     }
     if (d.doc.contains("extends")) {
       problems.push_back(Describe(d) + " still holds \"extends\": only the sources of scene " +
                          "bundles (scenes/<bundle>/) are merged with the scene they extend");
     }
   }
+}
 
-  // Every scene loads.
+void CheckScenesLoad(engine::Engine& eng, const std::vector<Document>& documents,
+                     std::vector<std::string>& problems) {
   for (const Document& d : documents) {
     if (d.kind != engine::AssetKind::Scene) continue;
     std::string why;
     if (!eng.scenes().LoadSceneNow(d.name, &why)) problems.push_back(Describe(d) + ": " + why);
   }
+}
 
-  // Every template builds (under an inactive holder, so nothing wakes), and each track
-  // template has its level component.
+/// Every template builds (under an inactive holder, so nothing wakes), and each track
+/// template has its level component.
+void CheckTemplatesBuild(engine::Engine& eng, const std::vector<Document>& documents,
+                         Bundles& bundles, std::vector<std::string>& problems) {
   std::set<std::string> trackNames;
   if (bundles.contains("resourcemap")) {
     for (const std::string& name : bundles["resourcemap"]->GetAllAssetNames(
@@ -462,6 +463,49 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
     eng.DestroyImmediate(*root);
   }
   eng.DestroyImmediate(holder);
+}
+
+}  // namespace
+
+std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
+  std::vector<std::string> problems;
+  const QuietLog quiet;
+  const KeepSortingLayers keepLayers;
+
+  std::string error;
+  const fs::path keysFile = contentDir / "config" / "cipher.json";
+  const auto keys = CipherSettings::Load(keysFile, &error);
+  if (!keys) {
+    problems.push_back(error);
+    return problems;
+  }
+  CheckProjectSettings(contentDir, problems);
+
+  // A headless engine like the program's, with the game's components and the asset loaders.
+  engine::Engine eng(engine::Engine::Options{1, contentDir.string(), ""});
+  MARBLE::RegisterGameComponents(eng.registry());
+  engine::RegisterSdlAssetFactories(eng.assets());
+  engine::RegisterSdlAudioFactories(eng.assets());
+  engine::RenderSystem render(eng);
+  eng.AddSystem(&render);
+  engine::PhysicsWorld2D physics(eng);
+  eng.AddSystem(&physics);
+  engine::RecordingAudioDevice audioDevice;
+  engine::AudioSystem audio(eng, &audioDevice);
+  eng.AddSystem(&audio);
+  engine::Application application(eng);
+  application.SetLauncher([](const std::vector<std::string>&) { return true; });
+
+  const fs::path bundlesDir = contentDir / ContentPacker::kBundlesFolder;
+  std::set<std::string> expectedFiles;
+  Bundles bundles = AddBundles(eng, bundlesDir, *keys, expectedFiles, problems);
+  CheckNoStrayBundleFiles(bundlesDir, expectedFiles, problems);
+  CheckLevelData(eng, bundles, problems);
+
+  const std::vector<Document> documents = ReadDocuments(contentDir, bundles, problems);
+  CheckDocumentRefs(documents, eng.assets(), problems);
+  CheckScenesLoad(eng, documents, problems);
+  CheckTemplatesBuild(eng, documents, bundles, problems);
   return problems;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +61,13 @@ class Stepper final : public Component {
   }
 };
 
+Sequence EveryFrame(int& frames) {
+  for (;;) {
+    ++frames;
+    co_await NextFrame();
+  }
+}
+
 class SequenceTest : public ::testing::Test {
  protected:
   Engine engine_;
@@ -68,8 +78,8 @@ class SequenceTest : public ::testing::Test {
 
 TEST_F(SequenceTest, TimedWaitEndsOnTheExactFrameAndTimeScaleZeroHoldsIt) {
   frames_.Step();  // frame 1, t = 0 (the first frame has no delta)
-  stepper_.StartSequence(stepper_.WaitThenMark(1.0, "a"), "a");
-  stepper_.StartSequence(stepper_.WaitThenMark(0.5, "half"), "half");
+  stepper_.StartSequence(stepper_.WaitThenMark(1.0, "a"));
+  stepper_.StartSequence(stepper_.WaitThenMark(0.5, "half"));
   frames_.Step(10);
   engine_.clock().SetTimeScale(0.0f);
   frames_.Step(120);  // two seconds of real time, none of game time
@@ -85,14 +95,14 @@ TEST_F(SequenceTest, TimedWaitEndsOnTheExactFrameAndTimeScaleZeroHoldsIt) {
 TEST_F(SequenceTest, RealtimeWaitIgnoresTimeScale) {
   frames_.Step();
   engine_.clock().SetTimeScale(0.0f);
-  stepper_.StartSequence(stepper_.RealtimeThenMark(0.25), "real");
+  stepper_.StartSequence(stepper_.RealtimeThenMark(0.25));
   frames_.Step(20);
   EXPECT_EQ(stepper_.log, (Log{"real@16"}));
 }
 
 TEST_F(SequenceTest, FrameEndOfFrameAndFixedStepWaits) {
   frames_.Step();
-  stepper_.StartSequence(stepper_.Frames(), "frames");
+  stepper_.StartSequence(stepper_.Frames());
   EXPECT_EQ(stepper_.log, (Log{"f0@1"}));  // runs at once up to the first wait
   frames_.Step();
   EXPECT_EQ(stepper_.log, (Log{"f0@1", "f1@2", "eof@2"}));
@@ -102,7 +112,7 @@ TEST_F(SequenceTest, FrameEndOfFrameAndFixedStepWaits) {
 
 TEST_F(SequenceTest, NestedSequenceRunsToItsEndFirst) {
   frames_.Step();
-  stepper_.StartSequence(stepper_.Outer(), "outer");
+  stepper_.StartSequence(stepper_.Outer());
   frames_.Step(6);  // 0.1 s
   EXPECT_EQ(stepper_.log, (Log{"outer-begin", "inner@7", "outer-end@7"}));
 }
@@ -110,21 +120,21 @@ TEST_F(SequenceTest, NestedSequenceRunsToItsEndFirst) {
 TEST_F(SequenceTest, WaitUntilChecksOncePerFrame) {
   bool flag = false;
   frames_.Step();
-  stepper_.StartSequence(stepper_.Until(flag), "until");
+  stepper_.StartSequence(stepper_.Until(flag));
   frames_.Step(3);
   flag = true;
   frames_.Step();
   EXPECT_EQ(stepper_.log, (Log{"until@5"}));
   bool already = true;
-  stepper_.StartSequence(stepper_.Until(already), "until-now");
+  stepper_.StartSequence(stepper_.Until(already));
   EXPECT_EQ(stepper_.log.back(), "until@5");  // a condition that holds goes on at once
 }
 
 TEST_F(SequenceTest, StopDeactivateAndDestroyEndSequences) {
   frames_.Step();
-  const SequenceId id = stepper_.StartSequence(stepper_.WaitThenMark(0.1, "stopped"), "x");
-  stepper_.StopSequence(id);
-  stepper_.StartSequence(stepper_.WaitThenMark(0.1, "deactivated"), "y");
+  SequenceHandle stopped = stepper_.StartSequence(stepper_.WaitThenMark(0.1, "stopped"));
+  stopped.Stop();
+  stepper_.StartSequence(stepper_.WaitThenMark(0.1, "deactivated"));
   stepper_.gameObject().SetActive(false);
   stepper_.gameObject().SetActive(true);
   frames_.Step(20);
@@ -132,14 +142,14 @@ TEST_F(SequenceTest, StopDeactivateAndDestroyEndSequences) {
   EXPECT_EQ(engine_.sequences().count(), 0u);
 
   // A sequence that switches its own object off ends there.
-  stepper_.StartSequence(stepper_.DeactivatesItself(), "self");
+  stepper_.StartSequence(stepper_.DeactivatesItself());
   frames_.Step(3);
   EXPECT_EQ(stepper_.log, (Log{"before"}));
 
   // An inactive object starts nothing.
-  EXPECT_EQ(stepper_.StartSequence(stepper_.WaitThenMark(0.0, "z")), 0u);
+  EXPECT_FALSE(stepper_.StartSequence(stepper_.WaitThenMark(0.0, "z")).running());
   stepper_.gameObject().SetActive(true);
-  stepper_.StartSequence(stepper_.WaitThenMark(5.0, "destroyed"), "d");
+  stepper_.StartSequence(stepper_.WaitThenMark(5.0, "destroyed"));
   engine_.Destroy(stepper_.gameObject());
   frames_.Step(400);
   EXPECT_EQ(engine_.sequences().count(), 0u);
@@ -147,11 +157,142 @@ TEST_F(SequenceTest, StopDeactivateAndDestroyEndSequences) {
 
 TEST_F(SequenceTest, ExceptionEndsOnlyThatSequence) {
   frames_.Step();
-  stepper_.StartSequence(stepper_.Throws(), "throws");
-  stepper_.StartSequence(stepper_.WaitThenMark(0.05, "ok"), "ok");
+  stepper_.StartSequence(stepper_.Throws());
+  stepper_.StartSequence(stepper_.WaitThenMark(0.05, "ok"));
   frames_.Step(3);
   EXPECT_EQ(stepper_.log, (Log{"ok@4"}));
   EXPECT_EQ(engine_.sequences().count(), 0u);
+}
+
+TEST_F(SequenceTest, HandleStopsRestartsAndSeesTheEnd) {
+  frames_.Step();
+  SequenceHandle handle = stepper_.StartSequence(stepper_.WaitThenMark(0.1, "first"));
+  EXPECT_TRUE(handle.running());
+  handle.Restart(stepper_.WaitThenMark(0.2, "second"));  // "first" must never mark
+  frames_.Step(6);
+  EXPECT_TRUE(stepper_.log.empty());
+  EXPECT_TRUE(handle.running());
+  frames_.Step(6);
+  EXPECT_EQ(stepper_.log, (Log{"second@13"}));
+  EXPECT_FALSE(handle.running());  // ended on its own
+
+  // Stopping an ended sequence, or restarting one, touches nothing else.
+  SequenceHandle other = stepper_.StartSequence(stepper_.WaitThenMark(0.1, "other"));
+  handle.Stop();
+  handle.Restart(stepper_.WaitThenMark(0.1, "third"));
+  handle.Stop();
+  EXPECT_FALSE(handle.running());
+  // A moved-from handle is idle; a dropped one leaves its sequence running.
+  SequenceHandle moved = std::move(other);
+  EXPECT_FALSE(other.running());  // NOLINT(bugprone-use-after-move): that is the point
+  EXPECT_TRUE(moved.running());
+  { SequenceHandle dropped = stepper_.StartSequence(stepper_.WaitThenMark(0.1, "dropped")); }
+  frames_.Step(6);
+  EXPECT_EQ(stepper_.log, (Log{"second@13", "other@19", "dropped@19"}));
+  EXPECT_EQ(engine_.sequences().count(), 0u);
+}
+
+TEST_F(SequenceTest, HandleOutlivingItsComponentOrEngineDoesNothing) {
+  int frames = 0;
+  frames_.Step();
+  // Bound while inactive: nothing runs, yet it restarts once the object is back.
+  stepper_.gameObject().SetActive(false);
+  SequenceHandle handle = stepper_.StartSequence(EveryFrame(frames));
+  EXPECT_FALSE(handle.running());
+  EXPECT_EQ(frames, 0);
+  stepper_.gameObject().SetActive(true);
+  handle.Restart(EveryFrame(frames));
+  EXPECT_TRUE(handle.running());
+
+  engine_.Destroy(stepper_.gameObject());
+  frames_.Step(2);  // the component's memory is gone by now
+  const int framesAtDestroy = frames;
+  EXPECT_FALSE(handle.running());
+  handle.Stop();
+  handle.Restart(EveryFrame(frames));
+  frames_.Step(2);
+  EXPECT_FALSE(handle.running());
+  EXPECT_EQ(frames, framesAtDestroy);
+  EXPECT_EQ(engine_.sequences().count(), 0u);
+}
+
+TEST(SequenceHandleTest, OutlivingTheEngineAndItsSchedulerIsSafe) {
+  int frames = 0;
+  SequenceHandle survivor;
+  {
+    Engine engine;
+    test::FrameDriver driver{engine};
+    driver.Step();
+    survivor = engine.CreateObject("o").AddComponent<Stepper>().StartSequence(EveryFrame(frames));
+    EXPECT_TRUE(survivor.running());
+  }
+  EXPECT_FALSE(survivor.running());
+  survivor.Stop();
+  survivor.Restart(EveryFrame(frames));
+  EXPECT_FALSE(survivor.running());
+  EXPECT_EQ(frames, 1);
+}
+
+// Log lines of this test's sequences, most recent last.
+class LogCapture {
+ public:
+  LogCapture()
+      : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8)),
+        previous_(spdlog::default_logger()) {
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("sequence-test", sink_));
+  }
+  ~LogCapture() { spdlog::set_default_logger(previous_); }
+  std::vector<std::string> lines() { return sink_->last_formatted(); }
+
+ private:
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+  std::shared_ptr<spdlog::logger> previous_;
+};
+
+TEST_F(SequenceTest, LogLinesNameTheSequenceFunctionOrTheGivenName) {
+  LogCapture capture;
+  frames_.Step();
+  stepper_.StartSequence(stepper_.Throws());
+  stepper_.StartSequence(stepper_.Throws(), "named in a report");
+  SequenceHandle unbound;
+  unbound.Restart(stepper_.Throws());
+  frames_.Step();
+  const std::vector<std::string> lines = capture.lines();
+  ASSERT_EQ(lines.size(), 3u);
+  // libstdc++ 12 gives clang 14 no std::source_location: the bare function name is left.
+#if defined(__cpp_lib_source_location)
+  const std::string derived = "Stepper::Throws";
+#else
+  const std::string derived = "Throws";
+#endif
+  EXPECT_NE(lines[0].find("'" + derived + "' not started"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("sequence '" + derived + "' failed: boom"), std::string::npos)
+      << lines[1];
+  EXPECT_NE(lines[2].find("sequence 'named in a report' failed"), std::string::npos) << lines[2];
+}
+
+TEST(SequenceNameTest, TrimsWhatCompilersSpellToClassAndFunction) {
+  const struct {
+    const char* function;
+    const char* name;
+  } cases[] = {
+      {"engine::Sequence ZOLT::MARBLE::MMPopupGamePause::_StopTime()",
+       "MMPopupGamePause::_StopTime"},
+      {"static engine::Sequence ZOLT::MARBLE::SceneLoaders::Quick(std::string)",
+       "SceneLoaders::Quick"},
+      {"engine::Sequence ns::Pool::Drain(engine::WeakRef<engine::GameObject>, bool, float)",
+       "Pool::Drain"},
+      {"engine::Sequence ns::Pool<T>::Drain(T) [with T = std::map<int, float>]", "Pool::Drain"},
+      {"ZOLT::MARBLE::MMBtnItem::Use(int)::<lambda()>", "MMBtnItem::Use"},
+      {"engine::Sequence engine::{anonymous}::Stepper::Throws()", "Stepper::Throws"},
+      {"engine::Sequence engine::(anonymous namespace)::Stepper::Throws()", "Stepper::Throws"},
+      {"engine::Sequence Free()", "Free"},
+      {"_StopTime", "_StopTime"},  // clang 14
+      {"operator()", "operator()"},
+      {"Drain<double>", "Drain"},
+      {"", "sequence"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SequenceName(c.function), c.name) << c.function;
 }
 
 TEST(GameClockTest, FixedStepsFollowScaledTime) {

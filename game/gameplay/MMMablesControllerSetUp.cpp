@@ -1,0 +1,462 @@
+#include "game/gameplay/MMMablesController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/BezierPath.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/tween/PathTween.h"
+#include "engine/core/tween/TransformTweens.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/adventure/MMBGAdventureController.h"
+#include "game/data/MMDataManager.h"
+#include "game/data/MMGameDataController.h"
+#include "game/data/MMLevelManager.h"
+#include "game/data/MMReadDataJson.h"
+#include "game/data/MMSingletonData.h"
+#include "game/economy/MMGoldOfPlayer.h"
+#include "game/effects/MMPoolParticleManager.h"
+#include "game/effects/MMPopupGameResult.h"
+#include "game/effects/MMPopupResultControll.h"
+#include "game/effects/MMShaderMarble.h"
+#include "game/gameplay/MMBarrierCotroller.h"
+#include "game/gameplay/MMChangeMarble.h"
+#include "game/gameplay/MMColorTextScore.h"
+#include "game/gameplay/MMConfig.h"
+#include "game/gameplay/MMDestroyText.h"
+#include "game/gameplay/MMGamePlayManager.h"
+#include "game/gameplay/MMGiftRandom.h"
+#include "game/gameplay/MMLevel.h"
+#include "game/gameplay/MMMablesControllerShared.h"
+#include "game/gameplay/MMMarble.h"
+#include "game/gameplay/MMPusher.h"
+#include "game/gameplay/MMShooterController.h"
+#include "game/gameplay/MMTopDownMarble.h"
+#include "game/gameplay/MMTunnelGate.h"
+#include "game/gameplay/MMUtils.h"
+#include "game/gameplay/UIConvert.h"
+#include "game/menu/MMSound.h"
+#include "game/services/MMFireBaseData.h"
+
+namespace ZOLT::MARBLE {
+
+namespace {
+
+using GP = MMConfig::GAMEPLAY;
+using mables_controller::kGameLayer;
+using mables_controller::NumberText;
+using mables_controller::SetText;
+
+constexpr std::int64_t kLightId0 = 291198;
+constexpr std::int64_t kLightId1 = 2911980;
+constexpr int kRoadOrder = -999;
+
+}  // namespace
+
+// ---- set-up
+
+void MMMablesController::Init() {
+  MMDataManager& data = MMDataManager::Instance();
+  MMLevelManager* levels = MMLevelManager::Instance();
+  const int count = levels != nullptr ? levels->MainLevelsCount() : 0;
+  const int stored = data.LevelMain();
+  CurrentLevelIndex = stored >= 0 && stored < count ? stored : 0;
+  SetText(TxtLevel, NumberText(CurrentLevelIndex + 1));
+
+  _InitScore();
+
+  IsLose = false;
+  IsEndGame = false;
+  MMGamePlayManager& play = MMGamePlayManager::getInstance();
+  play.GamePlaying = true;
+  play.GamePlayNotForcus = false;
+  play.GamePause = false;
+  _PusherCount = 0;
+  Index = 0;
+
+  _currentLvlData = _LevelRecord(CurrentLevelIndex);
+  if (_currentLvlData == nullptr) {
+    engine::log::Error("[MMMablesController] - [Init] - level {} has no record; nothing to play",
+                       CurrentLevelIndex);
+    return;
+  }
+  _BuildLevel();
+}
+
+void MMMablesController::_BuildLevel() {
+  if (BGRoadController != nullptr) {
+    if (const engine::Material* road = BGRoadController->DefaultRoadMaterial()) {
+      _materialRoad = *road;
+      _hasMaterialRoad = true;
+    }
+  }
+  _camera = engine::Camera::main();
+
+  _Paths = InitPath(0);
+  _hasTrack2 = _currentLvlData->Paths2 != nullptr;
+  if (_hasTrack2) _Paths2 = InitPath(1);
+  _ScaleMapPlay(_boundsRoad1, _boundsRoad2, _hasTrack2);
+  if (!_Paths.empty()) InitLight(_Paths, 0);
+  if (_hasTrack2 && !_Paths2.empty()) InitLight(_Paths2, 1);
+
+  const engine::Vec3 shooterAt = _currentLvlData->Shooter != nullptr
+                                     ? _mapShooterPlace()
+                                     : transform().position();
+  if (TableShooterTemplate != nullptr) {
+    TableShooter = engine().Instantiate(*TableShooterTemplate, shooterAt,
+                                        engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
+  }
+  if (!_Paths.empty()) {
+    _Marbles = InitMarbles(_currentLvlData->MarblesNumber, _Paths.front(), _Paths, PathDistance, 0);
+  }
+  if (_hasTrack2 && !_Paths2.empty()) {
+    _Marbles2 =
+        InitMarbles(_currentLvlData->MarblesNumber2, _Paths2.front(), _Paths2, PathDistance2, 1);
+  }
+  _RegisterTrack(_Marbles);
+  _RegisterTrack(_Marbles2);
+  StartSequence(_Begin321());
+}
+
+MMLevel* MMMablesController::_LevelRecord(int index) const {
+  MMLevelManager* levels = MMLevelManager::Instance();
+  return levels != nullptr ? levels->GetMainLevelData(index) : nullptr;
+}
+
+const engine::Template* MMMablesController::_MapTemplate(int index) const {
+  const MMReadDataJson* catalogue = MMReadDataJson::Instance();
+  return catalogue != nullptr ? catalogue->GetMapTemplate(index) : nullptr;
+}
+
+void MMMablesController::_InitScore() {
+  Score(0);
+  HighScore(MMDataManager::Instance().getSaveGameLevel(CurrentLevelIndex).Score);
+}
+
+engine::Vec3 MMMablesController::_mapShooterPlace() const {
+  // The shooter mark of the map copy (turned with the map), else the record's own mark.
+  if (_mapCopy != nullptr) {
+    if (MMLevel* copy = _mapCopy->GetComponentInChildren<MMLevel>(true)) {
+      if (copy->Shooter != nullptr) return copy->Shooter->position();
+    }
+  }
+  return _currentLvlData->Shooter->position();
+}
+
+std::vector<engine::Vec3> MMMablesController::InitPath(int index) {
+  engine::BezierPath* curve = nullptr;
+  if (index == 0) {
+    const engine::Template* tmpl = _MapTemplate(CurrentLevelIndex);
+    if (tmpl != nullptr) {
+      _mapCopy = engine().Instantiate(*tmpl, transform().position(),
+                                      engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
+    }
+    if (_mapCopy != nullptr && _IndexMapKind(CurrentLevelIndex) <= 56) {
+      _mapCopy->transform().SetLocalRotation(engine::RotationZ(90.0f));
+    }
+  }
+  if (_mapCopy != nullptr) {
+    if (MMLevel* copy = _mapCopy->GetComponentInChildren<MMLevel>(true)) {
+      curve = index == 0 ? copy->Paths : copy->Paths2;
+    }
+  }
+  if (curve == nullptr) curve = index == 0 ? _currentLvlData->Paths : _currentLvlData->Paths2;
+  if (curve == nullptr) return {};
+
+  std::vector<engine::Vec3> points = curve->VertexPoints();
+  (index == 0 ? _boundsRoad1 : _boundsRoad2) = curve->WorldBounds();
+
+  auto* road = curve->GetComponent<engine::MeshRenderer>();
+  if (road == nullptr) road = &curve->gameObject().AddComponent<engine::MeshRenderer>();
+  if (_hasMaterialRoad) road->SetMaterial(_materialRoad);
+  if (BGRoadController != nullptr && BGRoadController->DefaultRoadSprite() != nullptr) {
+    road->SetSprite(BGRoadController->DefaultRoadSprite());
+  }
+  road->SetSortingLayerName(kGameLayer);
+  road->SetSortingOrder(kRoadOrder);
+  if (HoleTemplate != nullptr && !points.empty()) {
+    engine::GameObject* hole =
+        engine().Instantiate(*HoleTemplate, points.back(), engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},
+                             _mapCopy != nullptr ? &_mapCopy->transform() : &transform());
+    // The hole picture's gate follows the front marble of its own track.
+    if (hole != nullptr) {
+      if (auto* gate = hole->GetComponent<MMTunnelGate>()) gate->_listIndex = index;
+    }
+  }
+  return points;
+}
+
+int MMMablesController::_IndexMapKind(int level) const {
+  const MMReadDataJson* catalogue = MMReadDataJson::Instance();
+  if (catalogue == nullptr) return 0;
+  return catalogue->GetMapKindNumber(level);
+}
+
+void MMMablesController::_ScaleMapPlay(const engine::Bounds& boundMap1,
+                                       const engine::Bounds& boundMap2, bool road2) {
+  engine::Camera* camera = _camera != nullptr ? _camera : engine::Camera::main();
+  if (camera == nullptr) return;
+  auto extent = [](const engine::Bounds& b) {
+    return engine::Vec2{std::max(std::abs(b.min.x), std::abs(b.max.x)),
+                        std::max(std::abs(b.min.y), std::abs(b.max.y))};
+  };
+  engine::Vec2 e = extent(boundMap1);
+  if (road2) e = glm::max(e, extent(boundMap2));
+  const float w = static_cast<float>(std::max(1, engine::Screen::width()));
+  const float hgt = static_cast<float>(std::max(1, engine::Screen::height()));
+  const float h = std::max(e.y, e.x * hgt / w);
+  camera->SetOrthographicSize(h + h / 6.0f);
+}
+
+void MMMablesController::InitLight(const std::vector<engine::Vec3>& points, int index) {
+  if (LightTemplate == nullptr || points.empty()) return;
+  engine::GameObject* light = engine().Instantiate(*LightTemplate, points.front(),
+                                                   engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},
+                                                   &transform());
+  if (light == nullptr) return;
+  auto& tween = engine::MovePath(engine().tweens(), light->transform(), points, 3.0,
+                                 engine::PathType::Linear, 10);
+  tween.SetLookAhead(0.01);
+  tween.SetEase(engine::Ease::Linear);
+  tween.SetId(index == 0 ? kLightId0 : kLightId1);
+  engine::WeakRef<engine::GameObject> weak(light);
+  tween.OnComplete([this, weak] {
+    engine::GameObject* l = weak.get();
+    if (l == nullptr) return;
+    RemoveLighter(l);
+    engine().Destroy(*l);
+  });
+  const float length = static_cast<float>(tween.PathLength());
+  float radius = 0.0f;
+  if (auto* sprite = light->GetComponent<engine::SpriteRenderer>()) {
+    const engine::Bounds b = sprite->worldBounds();
+    radius = (b.max.x - b.min.x) * 0.5f;
+  }
+  const float spacing = radius * GP::SCALE_MARBLE / _speedMarble;
+  if (index == 0) {
+    PathDistance = length;
+    MarblesRadius = radius;
+    MarblesRadiusWithScaleAndMove = spacing;
+  } else {
+    PathDistance2 = length;
+    MarblesRadius2 = radius;
+    MarblesRadius2WithScaleAndMove = spacing;
+  }
+  AddLighter(light);
+}
+
+std::vector<engine::GameObject*> MMMablesController::InitMarbles(
+    const std::vector<UIColor>& ListMarbles, engine::Vec3 startPos,
+    const std::vector<engine::Vec3>& path, float pathDistance, int listIndex) {
+  std::vector<engine::GameObject*> objects;
+  MARTable& table = MMGameDataController::getInstance().GetMARTable();
+  MMPusher* pusher = nullptr;
+  if (PusherTemplate != nullptr) {
+    engine::GameObject* obj = engine().Instantiate(*PusherTemplate, startPos,
+                                                   engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},
+                                                   &transform());
+    pusher = obj != nullptr ? obj->GetComponent<MMPusher>() : nullptr;
+    if (pusher != nullptr) {
+      pusher->Index = table.GenerateNewMarble().Index();
+      pusher->controller = this;
+      pusher->PathDistance = pathDistance;
+      pusher->Paths = path;
+      _Pushers.push_back(obj);
+      _dicPushers[obj] = pusher;
+      pusher->Move();
+      if (auto* collider = obj->GetComponent<engine::CircleCollider2D>()) {
+        PusherRadius = collider->radius() * obj->transform().localScale().x;
+        engine().Destroy(*collider);
+      }
+    }
+  }
+  std::vector<MARMarble> records;
+  records.reserve(ListMarbles.size());
+  MMMarble* previous = nullptr;
+  for (UIColor color : ListMarbles) {
+    engine::GameObject* obj = GetOneObjectMarble();
+    if (obj == nullptr) break;
+    MMMarble* marble = GetMarbleViaObj(obj);
+    obj->transform().SetPosition(startPos);
+    marble->controller = this;
+    marble->Data(MARMarble(UIConvert::ConvertDataColor(color)));
+    marble->Index = marble->Data().Index();
+    marble->Paths = path;
+    marble->PathDistance = pathDistance;
+    marble->ListIndex = listIndex;
+    marble->Foward = previous;
+    marble->UIFoward(previous != nullptr ? &previous->gameObject() : nullptr);
+    if (previous != nullptr) {
+      previous->Behind = marble;
+      previous->UIBehind(obj);
+      previous->isTail = false;
+    }
+    marble->isTail = false;
+    records.push_back(marble->Data());
+    objects.push_back(obj);
+    Index = marble->Index;
+    previous = marble;
+  }
+  if (previous != nullptr) {
+    previous->isTail = true;
+    if (pusher != nullptr) pusher->Tail(previous);
+  }
+  table.AddCollection(records);
+  return objects;
+}
+
+engine::GameObject* MMMablesController::GetOneObjectMarble() {
+  if (MarblesTemplate == nullptr) return nullptr;
+  engine::Transform* holder = MarbleManager != nullptr ? &MarbleManager->transform() : &transform();
+  engine::GameObject* obj = engine().Instantiate(*MarblesTemplate, holder->position(),
+                                                 engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, holder);
+  if (obj == nullptr) return nullptr;
+  MMMarble* marble = obj->GetComponent<MMMarble>();
+  if (marble == nullptr) {
+    engine::log::Error("[MMMablesController] - [GetOneObjectMarble] - the marble template has no MMMarble");
+    engine().Destroy(*obj);
+    return nullptr;
+  }
+  marble->controller = this;
+  marble->Reset();
+  obj->SetActive(true);
+  _dicMarbles[obj] = marble;
+  return obj;
+}
+
+MMMarble* MMMablesController::InitOneMarbles(engine::Vec3 startPos, engine::Transform* parent,
+                                             MARMarbleColor color) {
+  engine::GameObject* obj = GetOneObjectMarble();
+  if (obj == nullptr) return nullptr;
+  MMMarble* marble = GetMarbleViaObj(obj);
+  obj->transform().SetParent(parent, true);
+  obj->transform().SetPosition(startPos);
+  obj->SetTag("Shooter");
+  const MARTable& table = MMGameDataController::getInstance().GetMARTable();
+  marble->Data(color != MARMarbleColor::Unknown ? table.GenerateNewMarble(color)
+                                                : table.GenerateNewMarble());
+  marble->Index = marble->Data().Index();
+  marble->Paths = _Paths;
+  marble->PathDistance = PathDistance;
+  marble->controller = this;
+  Index = marble->Index;
+  return marble;
+}
+
+void MMMablesController::_RegisterTrack(const std::vector<engine::GameObject*>& objects) {
+  for (engine::GameObject* obj : objects) {
+    if (MMMarble* m = obj->GetComponent<MMMarble>()) _dicMarbles[obj] = m;
+  }
+}
+
+engine::GameObject* MMMablesController::InitShooter(const engine::Template& tmpl,
+                                                    engine::Vec3 startPos,
+                                                    engine::GameObject* Table) {
+  engine::GameObject* obj = engine().Instantiate(tmpl, engine::Vec3{-20.0f, 0.0f, startPos.z},
+                                                 engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},
+                                                 &transform());
+  TableShooter = Table;
+  if (obj == nullptr) return nullptr;
+  MMShooterController* shooter = obj->GetComponent<MMShooterController>();
+  if (Table != nullptr && shooter != nullptr) {
+    if (auto* change = Table->GetComponent<MMChangeMarble>()) change->Shooter = shooter;
+  }
+  if (shooter != nullptr) shooter->SetController(this);
+  return obj;
+}
+
+void MMMablesController::InitShooter(engine::GameObject& shooterObject) {
+  MMShooterController* shooter = shooterObject.GetComponent<MMShooterController>();
+  if (shooter == nullptr) return;
+  shooter->controller = this;
+  shooter->StartGame();
+  MMSound::Play(MUSIC::MASCOT);
+  if (TableShooter != nullptr) {
+    engine::ShakeOptions shake;
+    shake.strength = engine::Vec3{0.2f};
+    shake.vibrato = 10;
+    shake.strength.z = 0.0f;
+    shake.randomness = 90.0f;
+    shake.fadeOut = true;
+    engine::ShakePosition(engine().tweens(), TableShooter->transform(), 0.2, shake);
+  }
+}
+
+void MMMablesController::AnimShooter(float timeSpeed) {
+  if (_shooterTranform == nullptr || _currentLvlData == nullptr) return;
+  auto& tweens = engine().tweens();
+  const engine::Vec3 at = _currentLvlData->Shooter != nullptr ? _mapShooterPlace() : transform().position();
+  engine::MoveTo(tweens, *_shooterTranform, engine::Vec3{at.x, at.y, _shooterTranform->position().z},
+                 timeSpeed);
+  engine::RotateZBy(tweens, *_shooterTranform, 720.0f, timeSpeed);
+}
+
+void MMMablesController::_Shine() {
+  for (int track = 0; track < 2; ++track) {
+    for (engine::GameObject* obj : TrackList(track)) {
+      if (MMMarble* m = GetMarbleViaObj(obj); m != nullptr && m->_mmShader != nullptr) {
+        m->_mmShader->Shine(2.0f);
+      }
+    }
+  }
+}
+
+engine::Sequence MMMablesController::_Begin321() {
+  if (_panel321 != nullptr) _panel321->SetActive(true);
+  SetText(_txt321start, "3");
+  co_await engine::Wait(1.0);
+  SetText(_txt321start, "2");
+  co_await engine::Wait(1.0);
+  SetText(_txt321start, "1");
+  co_await engine::Wait(1.0);
+  SetText(_txt321start, "start");
+  co_await engine::Wait(1.0);
+  if (_panel321 != nullptr) _panel321->SetActive(false);
+  _beginending = true;
+  StartRoll(_Marbles);
+  StartRoll(_Marbles2);
+  if (ShooterTemplate != nullptr && _currentLvlData != nullptr) {
+    const engine::Vec3 at = _currentLvlData->Shooter != nullptr ? _mapShooterPlace() : transform().position();
+    if (engine::GameObject* obj = InitShooter(*ShooterTemplate, at, TableShooter)) {
+      Shooter = obj->GetComponent<MMShooterController>();
+      _shooterTranform = &obj->transform();
+    }
+  }
+  _timePlayGameBegin = static_cast<float>(engine().clock().realtimeSinceStartup());
+  StartSequence(SpeepUp());
+  if (CurrentLevelIndex >= 100) StartSequence(_RandomGift());
+}
+
+void MMMablesController::StartRoll(const std::vector<engine::GameObject*>& objects) {
+  const float step = std::abs(MarblesRadius * GP::SCALE_MARBLE / _speedMarble);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (MMMarble* m = GetMarbleViaObj(objects[i])) m->Move(static_cast<float>(i) * step);
+  }
+}
+
+engine::Sequence MMMablesController::SpeepUp() {
+  co_await engine::Wait(1.0);
+  for (int track = 0; track < 2; ++track) {
+    for (engine::GameObject* obj : TrackList(track)) {
+      if (MMMarble* m = GetMarbleViaObj(obj)) m->SpeedUp(2.0f);
+    }
+  }
+  AnimShooter(2.0f);
+  co_await engine::Wait(2.0);
+  if (_shooterTranform != nullptr) InitShooter(_shooterTranform->gameObject());
+  _Shine();
+}
+
+}  // namespace ZOLT::MARBLE
