@@ -19,7 +19,7 @@ class ComponentRegistry final {
   using Factory = std::function<std::unique_ptr<Component>()>;
 
   template <typename T>
-  void Register(std::string name) {
+  void Register(std::string name) {  // NOLINT(performance-unnecessary-value-param): moved
     Add(std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
   }
   void Add(std::string name, std::type_index type, Factory factory);
