@@ -105,7 +105,8 @@ class FrameTimer {
       }
       steady.push_back(ms);
     }
-    nlohmann::json out = {{"frames_per_second", seconds > 0.0 ? frames_ / seconds : 0.0}};
+    nlohmann::json out = {
+        {"frames_per_second", seconds > 0.0 ? static_cast<double>(frames_) / seconds : 0.0}};
     if (steady.empty()) return out;
     std::sort(steady.begin(), steady.end());
     out["steady_frames"] = steady.size();

@@ -187,13 +187,9 @@ void Animator::ApplyPose() {
   const AnimationClip* clip = ClipOf(current_);
   if (!clip) return;
   const double length = clip->duration();
-  double t = time_;
-  if (length <= 0.0) {
-    t = 0.0;
-  } else if (states_[current_].loop) {
-    t = std::fmod(time_, length);
-  } else {
-    t = std::min(time_, length);
+  double t = 0.0;  // a clip without length holds its first pose
+  if (length > 0.0) {
+    t = states_[current_].loop ? std::fmod(time_, length) : std::min(time_, length);
   }
   bindings_[stateClip_[current_]].Apply(static_cast<float>(t));
 }

@@ -27,7 +27,7 @@ class ComponentRegistry final {
     Register<T>(std::string(ClassName<T>()));
   }
   template <typename T>
-  void Register(std::string name) {
+  void Register(std::string name) {  // NOLINT(performance-unnecessary-value-param): moved
     Add(std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
   }
   void Add(std::string name, std::type_index type, Factory factory);

@@ -56,7 +56,7 @@ bool SceneManager::LoadSceneNow(std::string_view name, std::string* error) {
     if (error) *error = err;
     return false;
   }
-  return Activate(std::string(name), std::move(doc), error);
+  return Activate(std::string(name), doc, error);
 }
 
 void SceneManager::Tick() {
@@ -79,12 +79,12 @@ void SceneManager::Tick() {
     return;
   }
   std::string err;
-  if (!Activate(op.scene_, std::move(doc), &err)) op.error_ = err;
+  if (!Activate(op.scene_, doc, &err)) op.error_ = err;
   op.progress_ = 1.0f;
   op.done_ = true;
 }
 
-bool SceneManager::Activate(const std::string& name, std::shared_ptr<const Template> doc,
+bool SceneManager::Activate(const std::string& name, const std::shared_ptr<const Template>& doc,
                             std::string* error) {
   const int oldHandle = engine_.activeSceneHandle();
   const int handle = nextHandle_++;

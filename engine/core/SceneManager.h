@@ -53,7 +53,8 @@ class SceneManager final {
   void Tick();
 
  private:
-  bool Activate(const std::string& name, std::shared_ptr<const Template> doc, std::string* error);
+  bool Activate(const std::string& name, const std::shared_ptr<const Template>& doc,
+                std::string* error);
 
   Engine& engine_;
   std::string activeName_;

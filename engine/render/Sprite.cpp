@@ -17,7 +17,9 @@ const std::shared_ptr<const Image>& EmptyImage() {
 std::shared_ptr<Sprite> Sprite::FromImage(std::shared_ptr<const Image> image, PixelRect region,
                                           Vec2 pivot, float pixelsPerUnit, Vec4 border) {
   auto sprite = std::shared_ptr<Sprite>(new Sprite());
-  sprite->image_ = image ? std::move(image) : EmptyImage();
+  // Not a conditional expression: with the shared empty image as its other arm it would copy.
+  if (!image) image = EmptyImage();
+  sprite->image_ = std::move(image);
   const int w = sprite->image_->width;
   const int h = sprite->image_->height;
   if (region.w <= 0 || region.h <= 0) region = {0, 0, w, h};

@@ -156,6 +156,7 @@ void ScrollRect::LateUpdate() {
   Vec2 position = f.position;
   if (!dragging_ && (offset != Vec2{0.0f} || velocity_ != Vec2{0.0f})) {
     for (int a = 0; a < 2; ++a) {
+      // NOLINTNEXTLINE(bugprone-branch-clone): a locked axis and one without inertia both stop
       if (!axes[a]) {
         velocity_[a] = 0.0f;
       } else if (movementType_ == MovementType::Elastic && offset[a] != 0.0f) {

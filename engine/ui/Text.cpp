@@ -66,7 +66,8 @@ void Text::Draw(UiDrawContext& context, const UiLayout& layout, float alpha) {
 
   const int a = static_cast<int>(alignment_);
   const float hx = static_cast<float>(std::clamp(a, 0, 8) % 3) * 0.5f;       // left, centre, right
-  const float vy = 1.0f - static_cast<float>(std::clamp(a, 0, 8) / 3) * 0.5f;  // upper, middle, lower
+  const int row = std::clamp(a, 0, 8) / 3;
+  const float vy = 1.0f - static_cast<float>(row) * 0.5f;  // upper, middle, lower
   const Vec2 local{static_cast<float>(t.width) / ppu, static_cast<float>(t.height) / ppu};
   const Vec2 min{rect.min.x + (rect.width() - local.x) * hx,
                  rect.min.y + (rect.height() - local.y) * vy};

@@ -198,7 +198,8 @@ void MMarbleAdventureController::_GameLaw() {
   } else if (Is(law, GAMELAW::TIME_LAW)) {
     SetText(_txtnumberLaw, TimeLeftText(TimeLawNanos(), _timePlay));
     if (_rollIma != nullptr) {
-      _rollIma->_RollImaLeft(static_cast<float>(_timePlay) / engine::GameClock::kSecond, _timeLaw);
+      _rollIma->_RollImaLeft(
+          static_cast<float>(_timePlay) / static_cast<float>(engine::GameClock::kSecond), _timeLaw);
     }
   }
 }

@@ -189,10 +189,10 @@ void MMDownLoadSceneManager::_RememberCopiedVersion(const std::string& version) 
 fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_view extension,
                                            std::string* copyProblem) {
   const std::string fileName = CORE::MMPathUtils::MakeEncryptName(name, extension);
-  const fs::path source = _PackagedFile(name, extension);
+  fs::path source = _PackagedFile(name, extension);
   // Without a save folder (a run that keeps nothing) the packaged file is read in place.
   if (engine().options().dataDir.empty()) return source;
-  const fs::path target = CORE::MMPathUtils::GetSavePath(fileName);
+  fs::path target = CORE::MMPathUtils::GetSavePath(fileName);
   if (target.empty()) return source;
 
   std::error_code ec;

@@ -134,6 +134,7 @@ class MMReadDataJson final : public engine::Component {
   void SetMapTemplateLookup(MapTemplateLookup lookup) { _mapTemplateLookup = std::move(lookup); }
 
  private:
+  // NOLINTNEXTLINE(bugprone-exception-escape): its implicit members move a WeakRef and a json
   struct MapTemplateCopy {
     engine::WeakRef<engine::GameObject> object;
     nlohmann::json document;  // what it was built from, to notice a changed template

@@ -34,7 +34,7 @@ engine::Sequence MMRollIma::_NumberFillAmount(float value, float limit) {
   while (x < target) {
     LoadBar->SetFillAmount(x);
     co_await engine::EndOfFrame();
-    x += engine().clock().deltaTime() * kRiseSpeed;
+    x = static_cast<float>(x + engine().clock().deltaTime() * kRiseSpeed);
   }
   LoadBar->SetFillAmount(target);
 }

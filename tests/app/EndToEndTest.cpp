@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr int kFrames = 20000;
 
+// NOLINTNEXTLINE(bugprone-exception-escape): its implicit members copy and move numbers and a json
 struct GameRun {
   int level = 0;  // negative: from launch, through the menu and the result screens
   int frames = kFrames;

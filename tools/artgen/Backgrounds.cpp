@@ -187,6 +187,7 @@ std::string Cloud(SvgDoc& doc, Random& rnd) {
   const std::string g = doc.Radial(0.4, 0.3, 0.8, {{0, FromHex(0xffffff)}, {0.7, FromHex(0xf4fbff)}, {1, FromHex(0xc9e4f5)}});
   std::ostringstream o;
   std::vector<std::array<double, 3>> puffs;
+  puffs.reserve(6);
   for (int i = 0; i < 6; ++i) puffs.push_back({rnd.Range(-90, 90), rnd.Range(-30, 25), rnd.Range(38, 62)});
   for (const auto& p : puffs) {
     o << "<circle cx=\"" << N(p[0] + 14) << "\" cy=\"" << N(p[1] + 22) << "\" r=\"" << N(p[2]) << "\" fill=\"#5a8fc0\" fill-opacity=\"0.18\"/>";

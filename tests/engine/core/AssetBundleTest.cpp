@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -251,7 +252,7 @@ TEST(AssetBundleCorruption, EveryShorterPrefixIsTruncated) {
   ASSERT_NE(Load(full), nullptr);
   for (std::size_t n = 1; n < full.size(); ++n) {
     std::string error;
-    const Bytes prefix(full.begin(), full.begin() + n);
+    const Bytes prefix(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
     EXPECT_EQ(Load(prefix, &error), nullptr) << n;
     EXPECT_NE(error.find("truncated"), std::string::npos) << n << ": " << error;
     EXPECT_NE(error.find("file has " + std::to_string(n) + " bytes"), std::string::npos)
@@ -383,7 +384,7 @@ class AssetBundleFile : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Write(const std::string& name, const Bytes& bytes) {
-    const std::string path = (dir_ / name).string();
+    std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -401,7 +402,7 @@ TEST_F(AssetBundleFile, LoadsFromDiskAndPrefixesErrorsWithThePath) {
 
   // Larger than one read chunk.
   AssetBundleWriter w;
-  Bytes big(200 * 1024);
+  Bytes big(std::size_t{200} * 1024);
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 31);
   ASSERT_TRUE(w.Add(AssetKind::Audio, "music", big));
   const auto large = AssetBundle::LoadFromFile(Write("big.bundle", w.Finish("big")), &error);

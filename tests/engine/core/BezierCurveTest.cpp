@@ -89,7 +89,9 @@ TEST(BezierCurveTest, EvenSamplesCrossAnchorsOfUnequalSegments) {
       BezierCurve::FromPoints(std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {9, 0, 0}}, false, 1.0f);
   const std::vector<Vec3> pts = curve.SampleEvenly(0.5f);
   ASSERT_EQ(pts.size(), 19u);
-  for (std::size_t i = 0; i < pts.size(); ++i) ExpectNear(pts[i], {0.5f * i, 0, 0}, 1e-3f);
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    ExpectNear(pts[i], {0.5f * static_cast<float>(i), 0, 0}, 1e-3f);
+  }
 }
 
 TEST(BezierCurveTest, PointAndTangentOverWholeCurve) {

@@ -122,7 +122,7 @@ TEST_F(SequenceTest, WaitUntilChecksOncePerFrame) {
   frames_.Step();
   stepper_.StartSequence(stepper_.Until(flag));
   frames_.Step(3);
-  flag = true;
+  flag = true;  // NOLINT(clang-analyzer-deadcode.DeadStores): the sequence reads it
   frames_.Step();
   EXPECT_EQ(stepper_.log, (Log{"until@5"}));
   bool already = true;

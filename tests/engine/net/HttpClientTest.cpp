@@ -324,7 +324,7 @@ TEST_F(HttpClientTest, TimeoutIsReportedAsAnError) {
 TEST_F(HttpClientTest, CallbackThatThrowsDoesNotStopPoll) {
   HttpClient client;
   Completion second;
-  client.GetText(Url("/text"), 5, [](HttpResult) { throw std::runtime_error("game bug"); });
+  client.GetText(Url("/text"), 5, [](const HttpResult&) { throw std::runtime_error("game bug"); });
   client.GetText(Url("/text"), 5, second.Callback());
   ASSERT_TRUE(PollUntil(client, [&] { return client.pendingCount() == 0; }));
   EXPECT_EQ(second.calls, 1);

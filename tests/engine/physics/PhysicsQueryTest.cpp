@@ -150,7 +150,7 @@ TEST_F(PhysicsShapeTest, ShapesAsSeenByRays) {
   for (int i = 0; i < 12; ++i) {
     twelveGon.push_back({std::cos(i * kPi / 6), std::sin(i * kPi / 6)});
   }
-  auto polygon = [](std::vector<Vec2> points) {
+  auto polygon = [](const std::vector<Vec2>& points) {
     return [points](GameObject& o) { o.AddComponent<PolygonCollider2D>().SetPoints(points); };
   };
   const Case cases[] = {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ class SkeletonAnimationTest : public ::testing::Test {
     skeleton_->OnComplete([this](const std::string& name) { completed_.push_back(name); });
     frames_.Step();  // the first frame has no time
   }
-  void Step(double seconds) { frames_.Step(static_cast<int>(seconds * 60.0 + 0.5)); }
+  void Step(double seconds) { frames_.Step(static_cast<int>(std::lround(seconds * 60.0))); }
   int ShownIdle() const {
     for (std::size_t i = 0; i < idle_.size(); ++i) {
       if (renderer_->sprite() == idle_[i]) return static_cast<int>(i);

@@ -27,7 +27,7 @@ class MMBGAdventureControllerTest : public ::testing::Test {
     auto image = std::make_shared<engine::Image>();
     image->width = 1080;  // 10.8 x 19.2 world units at 100 pixels per unit
     image->height = 1920;
-    image->rgba.assign(static_cast<std::size_t>(image->width * image->height * 4), 255);
+    image->rgba.assign(static_cast<std::size_t>(image->width) * image->height * 4, 255);
     engine::GameObject& bg = engine_.CreateObject("BackGround");
     renderer_ = &bg.AddComponent<engine::SpriteRenderer>();
     renderer_->SetSprite(engine::Sprite::FromImage(image));

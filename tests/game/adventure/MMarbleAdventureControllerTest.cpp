@@ -26,7 +26,7 @@ constexpr Nanos kSecond = engine::GameClock::kSecond;
 /// The fixture game played by the adventure controller, with a law label and a gauge.
 class AdventureGame {
  public:
-  AdventureGame(std::vector<UIColor> chain, const std::string& law) : game_({chain}) {
+  AdventureGame(const std::vector<UIColor>& chain, const std::string& law) : game_({chain}) {
     game_.LoadLevels({chain}, {}, {law});
     game_.UseController("MMarbleAdventureController", R"("_txtnumberLaw": "lawLabel", "_rollIma": "gauge")");
     game_.AddSceneObjects(R"(

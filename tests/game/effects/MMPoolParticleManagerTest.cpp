@@ -38,7 +38,6 @@
 namespace ZOLT::MARBLE {
 namespace {
 
-namespace fs = std::filesystem;
 using C = MARMarbleColor;
 using nlohmann::json;
 

@@ -54,8 +54,8 @@ class GameFixture {
  public:
   /// One level per entry of `tracks1` (and `tracks2` for two-track levels: a second straight
   /// track above the first).
-  GameFixture(std::vector<std::vector<UIColor>> tracks1,
-              std::vector<std::vector<UIColor>> tracks2 = {}, int framesPerSecond = 60,
+  GameFixture(const std::vector<std::vector<UIColor>>& tracks1,
+              const std::vector<std::vector<UIColor>>& tracks2 = {}, int framesPerSecond = 60,
               float trackHalfLength = 20.0f) {
     WriteContent(trackHalfLength);
     engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{7, dir_.path().string(), ""});

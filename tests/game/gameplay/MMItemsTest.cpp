@@ -53,7 +53,7 @@ std::string ItemsCanvas() {
 /// A game of `levels` copies of `chain` with the item bar, a Destroy counter and glows on the
 /// shooter, and `boom` / `destroy` items owned when the scene opens.
 struct ItemGame {
-  ItemGame(int boom, int destroy, int levels = 20, std::vector<C> chain = kLong)
+  ItemGame(int boom, int destroy, int levels = 20, const std::vector<C>& chain = kLong)
       : game(std::vector<std::vector<C>>(static_cast<std::size_t>(levels), chain)),
         render(game.engine()) {
     // Headless visibility, so that a shot leaving the screen ends as in the game.
