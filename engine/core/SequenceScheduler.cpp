@@ -108,6 +108,10 @@ SequenceScheduler::SequenceScheduler(const GameClock& clock) : clock_(clock) {
 
 SequenceScheduler::~SequenceScheduler() {
   StopEverything();
+  // Sequences started inside another's first steps wait in starting_ for the next phase;
+  // without one they would never reach Reap and their frames would leak.
+  for (auto& s : starting_) running_.push_back(std::move(s));
+  starting_.clear();
   Reap();
   if (g_clock == &clock_) g_clock = nullptr;
 }

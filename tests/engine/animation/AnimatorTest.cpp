@@ -54,7 +54,10 @@ class AnimatorTest : public ::testing::Test {
   test::FrameDriver frames_{engine_};
 };
 
-json Clip(std::string name, json tracks, json events = json::array(), float length = -1.0f) {
+// Tracks as a vector: a json parameter given {oneTrack} is that track itself to clang but a
+// list of it to gcc.
+json Clip(std::string name, std::vector<json> tracks, json events = json::array(),
+          float length = -1.0f) {
   json c = {{"name", name}, {"tracks", tracks}, {"events", events}};
   if (length >= 0.0f) c["length"] = length;
   return c;
@@ -179,7 +182,7 @@ TEST_F(AnimatorTest, SpeedScalesTimeAndZeroFreezes) {
 
 TEST_F(AnimatorTest, UnscaledTimeKeepsPlayingWhilePaused) {
   const json states = {{{"name", "S"}, {"clip", "grow"}}};
-  const json clips = {Clip("grow", {kPanelScale}, json::array(), 2.0f)};
+  const json clips = json::array({Clip("grow", {kPanelScale}, json::array(), 2.0f)});
   GameObject* ui = Make({{"unscaledTime", true}, {"states", states}, {"clips", clips}});
   GameObject* world = Make({{"states", states}, {"clips", clips}});
   ASSERT_TRUE(ui && world);

@@ -14,6 +14,12 @@
 namespace engine {
 namespace {
 
+// Set when destroyed: a sequence holding one shows whether its frame was freed.
+struct FreedFlag {
+  bool* freed;
+  ~FreedFlag() { *freed = true; }
+};
+
 // A component whose sequences note the frame on which each step ran.
 class Stepper final : public Component {
  public:
@@ -52,6 +58,14 @@ class Stepper final : public Component {
   Sequence Throws() {
     co_await NextFrame();
     throw std::runtime_error("boom");
+  }
+  Sequence HoldsFlag(bool& freed) {
+    const FreedFlag flag{&freed};
+    co_await Wait(60.0);
+  }
+  Sequence StartsHolder(bool& freed) {
+    StartSequence(HoldsFlag(freed), "holder");
+    co_await Wait(60.0);
   }
   Sequence DeactivatesItself() {
     log.push_back("before");
@@ -293,6 +307,18 @@ TEST(SequenceNameTest, TrimsWhatCompilersSpellToClassAndFunction) {
       {"", "sequence"},
   };
   for (const auto& c : cases) EXPECT_EQ(SequenceName(c.function), c.name) << c.function;
+}
+
+TEST(SequenceLifetimeTest, ASequenceStartedInAnothersFirstStepsEndsWithTheEngine) {
+  // As when a scene is loaded and dropped without a single frame (the content check).
+  bool freed = false;
+  {
+    Engine engine;
+    Stepper& stepper = engine.CreateObject("s").AddComponent<Stepper>();
+    stepper.StartSequence(stepper.StartsHolder(freed));
+    EXPECT_FALSE(freed);
+  }
+  EXPECT_TRUE(freed);
 }
 
 TEST(GameClockTest, FixedStepsFollowScaledTime) {

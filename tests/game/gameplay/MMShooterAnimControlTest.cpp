@@ -42,25 +42,29 @@ TEST_F(MMShooterAnimControlTest, StartsOnNoneAndEachOperationPlaysItsAnimation) 
   frames_.Step();
   EXPECT_EQ(skeleton_->currentAnimation(), "none");
 
+  // Plain functions, not pointers to members: gcc 12's UBSan misreads a call through a
+  // pointer to a member function (an invalid vptr or misaligned access on a sound object).
+  using Op = void (*)(MMShooterAnimControl&);
   struct Case {
-    void (MMShooterAnimControl::*op)();
+    Op op;
     const char* animation;
     bool loop;
     float timeScale;
   };
+  const Op thayDiThayVe = [](MMShooterAnimControl& a) { a._AnimThayDiThayVe(); };
   const Case cases[] = {
-      {&MMShooterAnimControl::_AnimThayDiThayVe, "thay_di_thay_ve", false, 3.0f},
-      {&MMShooterAnimControl::_AnimNgap, "Ngap", true, 1.0f},
-      {&MMShooterAnimControl::_AnimThayDiThayVe, "thay_di_thay_ve", false, 3.0f},
-      {&MMShooterAnimControl::_AnimNhai, "Nhai", true, 1.0f},
-      {&MMShooterAnimControl::_AnimThoiKeo, "Thoi_keo", true, 1.0f},
-      {&MMShooterAnimControl::_AnimChopCaiGiDoAn, "chop cai gi do an", true, 1.0f},
-      {&MMShooterAnimControl::_AnimThayDiThayVe, "thay_di_thay_ve", false, 3.0f},
-      {&MMShooterAnimControl::_AnimNone, "none", false, 1.0f},
+      {thayDiThayVe, "thay_di_thay_ve", false, 3.0f},
+      {[](MMShooterAnimControl& a) { a._AnimNgap(); }, "Ngap", true, 1.0f},
+      {thayDiThayVe, "thay_di_thay_ve", false, 3.0f},
+      {[](MMShooterAnimControl& a) { a._AnimNhai(); }, "Nhai", true, 1.0f},
+      {[](MMShooterAnimControl& a) { a._AnimThoiKeo(); }, "Thoi_keo", true, 1.0f},
+      {[](MMShooterAnimControl& a) { a._AnimChopCaiGiDoAn(); }, "chop cai gi do an", true, 1.0f},
+      {thayDiThayVe, "thay_di_thay_ve", false, 3.0f},
+      {[](MMShooterAnimControl& a) { a._AnimNone(); }, "none", false, 1.0f},
   };
   for (const Case& c : cases) {
     frames_.Step(10);  // leave the previous animation part-way through
-    (control_->*c.op)();
+    c.op(*control_);
     EXPECT_EQ(skeleton_->currentAnimation(), c.animation);
     EXPECT_EQ(skeleton_->loop(), c.loop) << c.animation;
     EXPECT_FLOAT_EQ(skeleton_->timeScale(), c.timeScale) << c.animation;
