@@ -14,9 +14,8 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  auto options = app::ParseOptions(args, &error, [](const char* name) -> const char* {
-    return std::getenv(name);
-  });
+  auto options = app::ParseOptions(
+      args, &error, [](const char* name) -> const char* { return std::getenv(name); });
   if (!options) {
     std::fprintf(stderr, "rollamarble: %s\n", error.c_str());
     return 2;

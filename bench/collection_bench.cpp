@@ -38,8 +38,8 @@ std::vector<MARMarble> PairTrack() {
 
 // Each iteration inserts a record and removes it again, so the track stays at 300 records; the
 // figure is Insert plus one Remove (a linear search and erase).
-void RunInserts(benchmark::State& state, const std::vector<MARMarble>& track, int before,
-                int after, MARMarbleColor color) {
+void RunInserts(benchmark::State& state, const std::vector<MARMarble>& track, int before, int after,
+                MARMarbleColor color) {
   MARCollection collection(track);
   const MARMarble side1 = track[before];
   const MARMarble side2 = track[after];

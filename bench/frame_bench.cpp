@@ -19,7 +19,9 @@ using namespace engine;
 // Three kinds of everyday per-frame work.
 class Spinner final : public Component {
  public:
-  void Update() override { transform().RotateZ(static_cast<float>(90.0 * engine().clock().deltaTime())); }
+  void Update() override {
+    transform().RotateZ(static_cast<float>(90.0 * engine().clock().deltaTime()));
+  }
 };
 class Bobber final : public Component {
  public:

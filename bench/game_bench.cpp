@@ -38,7 +38,8 @@ void BM_GameFrame(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     for (frame = 0; frame < kFrames && !c.IsEndGame; ++frame) {
-      const bool shot = kShotEvery > 0 && frame % kShotEvery == 0 && c.Shooter->State == SHOOTER_STATE::READY;
+      const bool shot =
+          kShotEvery > 0 && frame % kShotEvery == 0 && c.Shooter->State == SHOOTER_STATE::READY;
       if (shot) {
         // Aim at a marble in the middle of the first track's visible part.
         MMMarble* target = c.MarbleAt(0, std::min<int>(10 + frame / kShotEvery % 20,

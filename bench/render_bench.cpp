@@ -92,7 +92,8 @@ struct Scene {
       std::vector<Vec3> points;
       for (int i = 0; i <= 16; ++i) {
         const float t = static_cast<float>(i) / 16.0f;
-        points.push_back({-5.0f + 10.0f * t, (k == 0 ? 4.0f : -4.0f) + 2.5f * std::sin(t * 12.0f), 0});
+        points.push_back(
+            {-5.0f + 10.0f * t, (k == 0 ? 4.0f : -4.0f) + 2.5f * std::sin(t * 12.0f), 0});
       }
       track.AddComponent<BezierPath>().SetPoints(points);
       auto& mesh = track.AddComponent<MeshRenderer>();
@@ -104,7 +105,8 @@ struct Scene {
     const Color tints[] = {{1, 0.2f, 0.2f, 1}, {0.2f, 1, 0.2f, 1}, {0.2f, 0.4f, 1, 1},
                            {1, 1, 0.2f, 1},    {1, 0.3f, 1, 1},    {0.3f, 1, 1, 1}};
     std::vector<std::shared_ptr<Sprite>> marbles;
-    for (const Color& c : tints) marbles.push_back(Sprite::FromImage(Disc(64, c), {}, {0.5f, 0.5f}, 106.0f));
+    for (const Color& c : tints)
+      marbles.push_back(Sprite::FromImage(Disc(64, c), {}, {0.5f, 0.5f}, 106.0f));
     Random& random = engine.random();
     for (int i = 0; i < 1000; ++i) {
       GameObject& o = engine.CreateObject("Marble");
@@ -119,8 +121,8 @@ struct Scene {
     std::ifstream in(kFontPath, std::ios::binary);
     if (in) {
       hasFont = true;
-      auto font = std::make_shared<Font>(
-          std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+      auto font = std::make_shared<Font>(std::vector<std::uint8_t>(
+          std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
       for (int i = 0; i < 50; ++i) {
         GameObject& o = engine.CreateObject("Label");
         o.transform().SetPosition({random.Range(-4.5f, 4.5f), random.Range(-9.0f, 9.0f), 0});
@@ -142,7 +144,8 @@ struct PhaseClock {
   void Time(F&& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    total +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   double PerFrame(const benchmark::State& state) const {
     return state.iterations() > 0 ? total / static_cast<double>(state.iterations()) : 0.0;

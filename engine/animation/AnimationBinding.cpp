@@ -1,10 +1,10 @@
 #include "engine/animation/AnimationBinding.h"
 
+#include "engine/animation/AnimatableColor.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/animation/AnimatableColor.h"
-#include "engine/animation/AnimationClip.h"
 
 namespace engine {
 
@@ -17,8 +17,8 @@ void AnimationBinding::Resolve(const AnimationClip& clip, GameObject& root) {
     Transform* t = track.path.empty() ? &root.transform() : root.transform().Find(track.path);
     if (!t) {
       if (!reported_) {
-        log::Warn("[Animation] - [Resolve] - '{}' clip '{}': no child '{}'", root.name(),
-                  clip.name, track.path);
+        log::Warn("[Animation] - [Resolve] - '{}' clip '{}': no child '{}'", root.name(), clip.name,
+                  track.path);
       }
       missing = true;
       continue;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Fields.h"
 #include "engine/animation/AnimationEvent.h"
 #include "engine/animation/AnimationFields.h"
 #include "engine/animation/AnimationTrack.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/GameObject.h"
 #include "engine/animation/AnimatableColor.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -25,8 +25,12 @@ constexpr std::array<std::pair<AnimationProperty, std::string_view>, 10> kNames{
     {AnimationProperty::Active, "active"},
 }};
 
-bool Near(float a, float b) { return a == b || std::abs(a - b) <= 1e-6f * std::max(1.0f, std::abs(a)); }
-bool Near(Vec3 a, Vec3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z); }
+bool Near(float a, float b) {
+  return a == b || std::abs(a - b) <= 1e-6f * std::max(1.0f, std::abs(a));
+}
+bool Near(Vec3 a, Vec3 b) {
+  return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z);
+}
 bool Near(const Color& a, const Color& b) {
   return Near(a.r, b.r) && Near(a.g, b.g) && Near(a.b, b.b) && Near(a.a, b.a);
 }

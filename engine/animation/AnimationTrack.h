@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
@@ -21,7 +20,7 @@ enum class AnimationProperty : std::uint8_t {
   Position,   // local x and y, keys [t, [x, y]]; z is kept
   PositionX,  // keys [t, x]
   PositionY,
-  Scale,      // keys [t, s] (uniform: x, y and z) or [t, [x, y]] (z kept)
+  Scale,  // keys [t, s] (uniform: x, y and z) or [t, [x, y]] (z kept)
   ScaleX,
   ScaleY,
   RotationZ,  // degrees about the view axis, keys [t, degrees]
@@ -44,8 +43,8 @@ struct AnimationKey {
 struct AnimationTrack {
   std::string path;  // child path from the animated object, "Panel/Title"; "" = the object
   AnimationProperty property = AnimationProperty::PositionX;
-  bool uniformScale = true;  // Scale only: keys are single numbers
-  std::string component;     // Color/Alpha: class name of the coloured component; "" = first
+  bool uniformScale = true;        // Scale only: keys are single numbers
+  std::string component;           // Color/Alpha: class name of the coloured component; "" = first
   std::vector<AnimationKey> keys;  // in time order
 
   /// Value at `time`: linear between keys and held outside them; Active steps to the last
@@ -60,7 +59,8 @@ struct AnimationTrack {
   }
 };
 
-/// { "path": "Panel/Title", "property": "scale", "component": "Image", "keys": [[0, 1], [0.2, 1.1]] }
+/// { "path": "Panel/Title", "property": "scale", "component": "Image", "keys": [[0, 1], [0.2, 1.1]]
+/// }
 template <>
 struct FieldCodec<AnimationTrack> {
   static void Load(const nlohmann::json& j, AnimationTrack& v, BindContext& ctx);

@@ -29,18 +29,21 @@ void Animator::Bind(Fields& f) {
 void Animator::Rebuild() {
   for (std::size_t i = 0; i < clips_.size(); ++i) {
     for (std::size_t k = 0; k < i; ++k) {
-      if (clips_[k].name == clips_[i].name) throw FieldError("two clips named '" + clips_[i].name + "'");
+      if (clips_[k].name == clips_[i].name)
+        throw FieldError("two clips named '" + clips_[i].name + "'");
     }
   }
   stateClip_.assign(states_.size(), -1);
   for (std::size_t i = 0; i < states_.size(); ++i) {
     const AnimatorState& s = states_[i];
-    if (StateIndex(s.name) != static_cast<int>(i)) throw FieldError("two states named '" + s.name + "'");
+    if (StateIndex(s.name) != static_cast<int>(i))
+      throw FieldError("two states named '" + s.name + "'");
     if (s.clip.empty()) continue;
     for (std::size_t c = 0; c < clips_.size(); ++c) {
       if (clips_[c].name == s.clip) stateClip_[i] = static_cast<int>(c);
     }
-    if (stateClip_[i] < 0) throw FieldError("state '" + s.name + "' plays unknown clip '" + s.clip + "'");
+    if (stateClip_[i] < 0)
+      throw FieldError("state '" + s.name + "' plays unknown clip '" + s.clip + "'");
   }
   if (!defaultState_.empty() && StateIndex(defaultState_) < 0) {
     throw FieldError("unknown default state '" + defaultState_ + "'");
@@ -159,9 +162,9 @@ void Animator::FireEvents(const AnimationClip& clip, bool loop, double from, dou
   const std::uint32_t epoch = epoch_;
   // Passes whose span meets (from, to]; a one-shot clip has only the first.
   const int firstPass = loop && length > 0.0 ? static_cast<int>(std::floor(from / length)) : 0;
-  const int lastPass = loop && length > 0.0
-                           ? std::min(static_cast<int>(std::floor(to / length)), firstPass + kMaxEventPasses)
-                           : 0;
+  const int lastPass = loop && length > 0.0 ? std::min(static_cast<int>(std::floor(to / length)),
+                                                       firstPass + kMaxEventPasses)
+                                            : 0;
   const double end = loop ? to : std::min(to, length);
   for (int pass = firstPass; pass <= lastPass; ++pass) {
     for (const AnimationEvent& e : clip.events) {
@@ -239,6 +242,8 @@ void Animator::AddEventHandler(std::string name, std::function<void()> handler) 
   if (handler) handlers_[std::move(name)].push_back(std::move(handler));
 }
 
-void Animator::RemoveEventHandlers(std::string_view name) { handlers_.erase(std::string(name)); }
+void Animator::RemoveEventHandlers(std::string_view name) {
+  handlers_.erase(std::string(name));
+}
 
 }  // namespace engine

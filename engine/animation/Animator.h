@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/animation/AnimationBinding.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorParameter.h"
 #include "engine/animation/AnimatorState.h"
 #include "engine/animation/AnimatorTransition.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 
@@ -104,7 +104,7 @@ class Animator final : public Component {
   // playback
   std::vector<bool> values_;
   int current_ = -1;
-  double time_ = 0.0;  // seconds of clip time in the current state
+  double time_ = 0.0;             // seconds of clip time in the current state
   bool eventsFromStart_ = false;  // events at time 0 are still due
   std::uint32_t epoch_ = 0;       // bumped on each state entry
   std::unordered_map<std::string, std::vector<std::function<void()>>> handlers_;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Fields.h"
 #include "engine/animation/AnimationFields.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 

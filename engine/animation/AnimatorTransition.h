@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Fields.h"
 #include "engine/animation/AnimationFields.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 

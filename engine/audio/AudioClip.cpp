@@ -9,7 +9,9 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-std::uint32_t U16(Bytes b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+std::uint32_t U16(Bytes b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8);
+}
 std::uint32_t U32(Bytes b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
 }
@@ -106,7 +108,8 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::span<const std::uint8_t> by
     if (error) *error = reason.empty() ? "neither WAV nor Ogg Vorbis" : reason;
     return nullptr;
   }
-  auto clip = std::make_shared<AudioClip>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), *info);
+  auto clip =
+      std::make_shared<AudioClip>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), *info);
   clip->SetName(std::string(name));
   return clip;
 }

@@ -24,7 +24,9 @@ void AudioSource::OnDisable() {
   if (AudioSystem* s = AudioSystem::Current()) s->Stop(*this, false);
 }
 
-void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::Play() {
   AudioSystem* s = AudioSystem::Current();

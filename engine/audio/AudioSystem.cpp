@@ -30,9 +30,13 @@ AudioSystem::~AudioSystem() {
   if (g_current == this) g_current = previous_;
 }
 
-AudioSystem* AudioSystem::Current() { return g_current; }
+AudioSystem* AudioSystem::Current() {
+  return g_current;
+}
 
-void AudioSystem::SetMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSystem::SetMasterVolume(float volume) {
+  masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSystem::Play(AudioSource& source, std::shared_ptr<AudioClip> clip, float scale, bool loop,
                        bool main) {

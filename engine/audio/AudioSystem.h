@@ -38,7 +38,8 @@ class AudioSystem final : public EngineSystem {
 
   // ---- used by AudioSource
   /// Starts a sound of `source`; `main` marks the source's own clip (at most one).
-  void Play(AudioSource& source, std::shared_ptr<AudioClip> clip, float scale, bool loop, bool main);
+  void Play(AudioSource& source, std::shared_ptr<AudioClip> clip, float scale, bool loop,
+            bool main);
   /// Stops the source's sounds (only its own clip with `mainOnly`).
   void Stop(const AudioSource& source, bool mainOnly);
   void SetPaused(const AudioSource& source, bool paused);

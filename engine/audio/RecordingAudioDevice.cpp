@@ -38,7 +38,9 @@ void RecordingAudioDevice::Stop(VoiceId voice) {
   std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
 }
 
-bool RecordingAudioDevice::IsPlaying(VoiceId voice) const { return Find(voice) != nullptr; }
+bool RecordingAudioDevice::IsPlaying(VoiceId voice) const {
+  return Find(voice) != nullptr;
+}
 
 void RecordingAudioDevice::Update(double realSeconds) {
   now_ += realSeconds;

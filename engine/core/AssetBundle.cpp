@@ -127,7 +127,9 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::span<const std::ui
 }
 
 namespace {
-std::string FileHas(std::size_t size) { return ", file has " + std::to_string(size) + " bytes"; }
+std::string FileHas(std::size_t size) {
+  return ", file has " + std::to_string(size) + " bytes";
+}
 }  // namespace
 
 bool AssetBundle::ParseHeader(std::span<const std::uint8_t> bytes, Header& header,
@@ -144,8 +146,8 @@ bool AssetBundle::ParseHeader(std::span<const std::uint8_t> bytes, Header& heade
     return false;
   }
   if (size < kHeaderSize) {
-    error = "bundle truncated: header needs " + std::to_string(kHeaderSize) + " bytes" +
-            FileHas(size);
+    error =
+        "bundle truncated: header needs " + std::to_string(kHeaderSize) + " bytes" + FileHas(size);
     return false;
   }
   const std::uint16_t version = ReadU16(base + 4);
@@ -178,8 +180,7 @@ bool AssetBundle::ParseHeader(std::span<const std::uint8_t> bytes, Header& heade
   const std::uint64_t leastTableEnd = std::uint64_t{pos} + std::uint64_t{count} * kMinEntrySize + 4;
   if (leastTableEnd > size) {
     error = "bundle truncated or entry count implausible: " + std::to_string(count) +
-            " entries would end at " + std::to_string(leastTableEnd) + " or later" +
-            FileHas(size);
+            " entries would end at " + std::to_string(leastTableEnd) + " or later" + FileHas(size);
     return false;
   }
   header = Header{count, bundleName, pos};
@@ -247,8 +248,8 @@ bool AssetBundle::CheckDataRanges(const std::vector<Entry>& entries, std::size_t
   return true;
 }
 
-bool AssetBundle::SortEntries(const std::vector<Entry>& entries,
-                              std::vector<std::uint32_t>& index, std::string& error) {
+bool AssetBundle::SortEntries(const std::vector<Entry>& entries, std::vector<std::uint32_t>& index,
+                              std::string& error) {
   index.resize(entries.size());
   for (std::uint32_t i = 0; i < index.size(); ++i) index[i] = i;
   std::sort(index.begin(), index.end(), [&](std::uint32_t a, std::uint32_t b) {

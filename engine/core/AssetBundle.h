@@ -111,12 +111,11 @@ class AssetBundle final {
 
   // The steps of Parse, in file order; each returns false with `error` set on a fault.
   struct Header {
-    std::uint32_t count = 0;   // entries in the table
-    std::string_view name;     // the bundle's name, inside the parsed bytes
+    std::uint32_t count = 0;  // entries in the table
+    std::string_view name;    // the bundle's name, inside the parsed bytes
     std::size_t tableStart = 0;
   };
-  static bool ParseHeader(std::span<const std::uint8_t> bytes, Header& header,
-                          std::string& error);
+  static bool ParseHeader(std::span<const std::uint8_t> bytes, Header& header, std::string& error);
   // Reads the entry table; `tableEnd` is where the checksum follows it.
   static bool ParseEntryTable(std::span<const std::uint8_t> bytes, const Header& header,
                               std::vector<Entry>& entries, std::size_t& tableEnd,

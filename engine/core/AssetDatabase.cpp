@@ -54,8 +54,7 @@ bool SafeRelative(std::string_view path) {
   return std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
 }
 
-std::unique_ptr<Template> ParseTemplate(std::string_view name,
-                                        std::span<const std::uint8_t> bytes,
+std::unique_ptr<Template> ParseTemplate(std::string_view name, std::span<const std::uint8_t> bytes,
                                         std::string* error) {
   auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {

@@ -55,9 +55,8 @@ class AssetDatabase final {
                                                     std::string* error = nullptr) const;
 
   template <typename T>
-  void RegisterFactory(std::function<std::shared_ptr<T>(std::span<const std::uint8_t>,
-                                                        std::string_view)>
-                           make) {
+  void RegisterFactory(
+      std::function<std::shared_ptr<T>(std::span<const std::uint8_t>, std::string_view)> make) {
     factories_[std::type_index(typeid(T))] = [make = std::move(make)](auto bytes, auto name) {
       return std::static_pointer_cast<Asset>(make(bytes, name));
     };

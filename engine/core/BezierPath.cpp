@@ -29,9 +29,8 @@ void BezierPath::Rebuild() const {
   if (!dirty_) return;
   dirty_ = false;
   worldVersion_ = ~0u;
-  const bool explicitHandles =
-      !handlesIn_.empty() && handlesIn_.size() == points_.size() &&
-      handlesOut_.size() == points_.size();
+  const bool explicitHandles = !handlesIn_.empty() && handlesIn_.size() == points_.size() &&
+                               handlesOut_.size() == points_.size();
   if (!handlesIn_.empty() && !explicitHandles) {
     log::Warn("[BezierPath] - handles of '{}' don't match its {} points; using smooth handles",
               gameObject().name(), points_.size());

@@ -57,8 +57,12 @@ Engine::~Engine() {
   if (g_current == this) g_current = previous_;
 }
 
-Engine& Engine::Current() { return *g_current; }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+Engine& Engine::Current() {
+  return *g_current;
+}
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 void Engine::AddSystem(EngineSystem* system) {
   if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) {
@@ -100,11 +104,21 @@ void Engine::SendAppEvent(AppEvent event) {
       Component& c = *o.components_[k];
       if (!c.awoken_ || !c.enabled_ || c.destroyed_) continue;
       switch (event) {
-        case AppEvent::Pause: c.OnApplicationPause(true); break;
-        case AppEvent::Resume: c.OnApplicationPause(false); break;
-        case AppEvent::FocusLost: c.OnApplicationFocus(false); break;
-        case AppEvent::FocusGained: c.OnApplicationFocus(true); break;
-        case AppEvent::Quit: c.OnApplicationQuit(); break;
+        case AppEvent::Pause:
+          c.OnApplicationPause(true);
+          break;
+        case AppEvent::Resume:
+          c.OnApplicationPause(false);
+          break;
+        case AppEvent::FocusLost:
+          c.OnApplicationFocus(false);
+          break;
+        case AppEvent::FocusGained:
+          c.OnApplicationFocus(true);
+          break;
+        case AppEvent::Quit:
+          c.OnApplicationQuit();
+          break;
       }
     }
   }
@@ -322,14 +336,14 @@ void Engine::FlushDestroyed() {
   for (auto& o : objects_) {
     if (o->destroyed_) continue;
     auto& comps = o->components_;
-    comps.erase(std::remove_if(comps.begin(), comps.end(),
-                               [](const auto& c) { return c->destroyed_; }),
-                comps.end());
+    comps.erase(
+        std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return c->destroyed_; }),
+        comps.end());
   }
   // Children were detached from their destroyed roots, so freeing in any order is safe.
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const auto& o) { return o->destroyed_; }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
+      objects_.end());
 }
 
 void Engine::RunDelayedDestroys() {

@@ -53,7 +53,9 @@ const Template* ResolveTemplate(const json& j, BindContext& ctx) {
   return t;
 }
 
-json DumpTemplate(const Template* t) { return t ? json(t->name()) : json(nullptr); }
+json DumpTemplate(const Template* t) {
+  return t ? json(t->name()) : json(nullptr);
+}
 
 std::shared_ptr<Asset> ResolveAsset(const json& j, BindContext& ctx, AssetKind kind,
                                     const std::type_info& type) {
@@ -73,9 +75,15 @@ Component* FirstComponentOf(GameObject& obj, bool (*matches)(Component*)) {
   return nullptr;
 }
 
-const GameObject* OwnerOf(const Component* c) { return &c->gameObject(); }
-const GameObject* OwnerOf(const Transform* t) { return &t->gameObject(); }
-Transform* TransformOf(GameObject& obj) { return &obj.transform(); }
+const GameObject* OwnerOf(const Component* c) {
+  return &c->gameObject();
+}
+const GameObject* OwnerOf(const Transform* t) {
+  return &t->gameObject();
+}
+Transform* TransformOf(GameObject& obj) {
+  return &obj.transform();
+}
 
 }  // namespace detail
 

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,8 +10,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
@@ -31,7 +30,7 @@ class FieldError final : public std::runtime_error {
 
 /// What a field binding resolves names against.
 struct BindContext {
-  std::unordered_map<std::string, GameObject*> objectsById;    // this file's objects
+  std::unordered_map<std::string, GameObject*> objectsById;        // this file's objects
   std::unordered_map<const GameObject*, std::string> idsByObject;  // for dumping
   AssetDatabase* assets = nullptr;
 };
@@ -220,10 +219,11 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       v = nullptr;
       return;
     }
-    Component* c = detail::FirstComponentOf(
-        *obj, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
+    Component* c =
+        detail::FirstComponentOf(*obj, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
     if (!c) {
-      throw FieldError("object '" + j.get<std::string>() + "' has no component of the field's type");
+      throw FieldError("object '" + j.get<std::string>() +
+                       "' has no component of the field's type");
     }
     v = dynamic_cast<T*>(c);
   }

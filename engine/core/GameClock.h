@@ -10,8 +10,8 @@ class GameClock final {
  public:
   using Nanos = std::int64_t;
   static constexpr Nanos kSecond = 1'000'000'000;
-  static constexpr Nanos kFixedStep = 20'000'000;       // 0.02 s
-  static constexpr Nanos kMaximumDelta = kSecond / 3;   // a stalled frame counts as 1/3 s
+  static constexpr Nanos kFixedStep = 20'000'000;      // 0.02 s
+  static constexpr Nanos kMaximumDelta = kSecond / 3;  // a stalled frame counts as 1/3 s
   static constexpr int kMaxFixedStepsPerFrame = 16;
 
   /// Starts a frame whose real time since start-up is `realNow` (monotonic).

@@ -63,7 +63,8 @@ void GameObject::RefreshActiveInHierarchy() {
       } else {
         engine_->OnComponentDeactivated(c);
       }
-      if (activeInHierarchy_ != now) return;  // a callback flipped it back; that call finished the walk
+      if (activeInHierarchy_ != now)
+        return;  // a callback flipped it back; that call finished the walk
     }
   }
   // A copy: callbacks may re-parent or create children.

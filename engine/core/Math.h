@@ -8,11 +8,10 @@
 #ifndef GLM_ENABLE_EXPERIMENTAL
 #define GLM_ENABLE_EXPERIMENTAL
 #endif
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
-
-#include <cstdint>
 
 namespace engine {
 
@@ -30,7 +29,9 @@ inline constexpr float kRad2Deg = 180.0f / kPi;
 inline constexpr Vec3 kViewAxis{0.0f, 0.0f, 1.0f};
 
 /// Rotation of `degrees` about the view axis.
-inline Quat RotationZ(float degrees) { return glm::angleAxis(degrees * kDeg2Rad, kViewAxis); }
+inline Quat RotationZ(float degrees) {
+  return glm::angleAxis(degrees * kDeg2Rad, kViewAxis);
+}
 
 /// Rotation from Euler angles in degrees, applied z, then x, then y (the usual game-engine order).
 Quat QuatFromEuler(Vec3 degrees);

@@ -29,7 +29,8 @@ class WeakRef {
  public:
   WeakRef() = default;
   WeakRef(T* obj)  // NOLINT(google-explicit-constructor): reads like assigning a pointer
-      : ptr_(obj), token_(obj ? std::weak_ptr<const void>(obj->lifeToken()) : std::weak_ptr<const void>{}) {}
+      : ptr_(obj),
+        token_(obj ? std::weak_ptr<const void>(obj->lifeToken()) : std::weak_ptr<const void>{}) {}
 
   T* get() const { return ptr_ && !token_.expired() ? ptr_ : nullptr; }
   T* operator->() const { return get(); }

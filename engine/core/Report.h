@@ -1,9 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -13,7 +12,9 @@ class Report final {
  public:
   /// The named section, created empty on first use.
   nlohmann::json& Section(std::string_view name) { return doc_[std::string(name)]; }
-  void Set(std::string_view key, nlohmann::json value) { doc_[std::string(key)] = std::move(value); }
+  void Set(std::string_view key, nlohmann::json value) {
+    doc_[std::string(key)] = std::move(value);
+  }
   const nlohmann::json& document() const { return doc_; }
   /// Writes the report; false (and a log line) when the file cannot be written.
   bool WriteTo(const std::string& path) const;

@@ -32,8 +32,8 @@ struct BuildState {
 namespace {
 
 const std::unordered_set<std::string> kObjectKeys = {
-    "id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-    "template", "components", "children", "comment"};
+    "id",       "name",  "tag",      "layer",      "active",   "position",
+    "rotation", "scale", "template", "components", "children", "comment"};
 const std::unordered_set<std::string> kComponentKeys = {"type", "enabled", "comment"};
 
 Vec3 ReadVec3(const json& j, Vec3 fallback, const char* what) {
@@ -120,8 +120,8 @@ class SceneBuilderImpl {
   GameObject* FromTemplate(const json& templateName, Transform* parent,
                            const std::string& parentPath, const std::string& where);
   // The entry's "id", or its name until an object claims that as id, finds `obj` in `ctx`.
-  static void RegisterId(const json& e, GameObject* obj, const std::string& name,
-                         BindContext& ctx, const std::string& where);
+  static void RegisterId(const json& e, GameObject* obj, const std::string& name, BindContext& ctx,
+                         const std::string& where);
   // Adds the entry's components (or reuses one of the type already there, as a template's
   // root may carry it); their fields are bound once everything is built.
   void AddComponents(const json& components, GameObject* obj, BindContext& ctx,
@@ -158,8 +158,8 @@ GameObject* SceneBuilderImpl::FromTemplate(const json& templateName, Transform* 
 
 void SceneBuilderImpl::RegisterId(const json& e, GameObject* obj, const std::string& name,
                                   BindContext& ctx, const std::string& where) {
-  const std::string id = e.contains("id") && e["id"].is_string() ? e["id"].get<std::string>()
-                                                                  : std::string();
+  const std::string id =
+      e.contains("id") && e["id"].is_string() ? e["id"].get<std::string>() : std::string();
   if (!id.empty()) {
     if (ctx.objectsById.count(id) && ctx.idsByObject.count(ctx.objectsById[id]) &&
         ctx.idsByObject[ctx.objectsById[id]] == id) {
@@ -298,8 +298,7 @@ bool SceneBuilder::BuildScene(const Template& scene, std::string* error) {
   return true;
 }
 
-GameObject* SceneBuilder::BuildTemplate(const Template& tmpl, Transform* parent,
-                                        std::string* error,
+GameObject* SceneBuilder::BuildTemplate(const Template& tmpl, Transform* parent, std::string* error,
                                         const std::function<void(GameObject&)>& place) {
   BuildState b;
   b.file = tmpl.name();

@@ -26,15 +26,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   }
   op->progress_ = 0.1f;
   auto* parseError = &op->parseError_;
-  op->parsing_ = std::async(std::launch::async, [b = std::move(*bytes), n = std::string(name),
-                                                 parseError]() -> std::shared_ptr<const Template> {
-    auto doc = nlohmann::json::parse(b.begin(), b.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-      *parseError = "scene '" + n + "' is not a valid JSON document";
-      return nullptr;
-    }
-    return std::make_shared<Template>(n, std::move(doc));
-  });
+  op->parsing_ = std::async(std::launch::async,
+                            [b = std::move(*bytes), n = std::string(name),
+                             parseError]() -> std::shared_ptr<const Template> {
+                              auto doc = nlohmann::json::parse(b.begin(), b.end(), nullptr, false);
+                              if (doc.is_discarded() || !doc.is_object()) {
+                                *parseError = "scene '" + n + "' is not a valid JSON document";
+                                return nullptr;
+                              }
+                              return std::make_shared<Template>(n, std::move(doc));
+                            });
   if (pending_ && !pending_->done_) {
     log::Warn("[SceneManager] - [LoadSceneAsync] - '{}' replaces the pending load of '{}'", name,
               pending_->scene_);
@@ -46,7 +47,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   return op;
 }
 
-void SceneManager::LoadScene(std::string_view name) { LoadSceneAsync(name); }
+void SceneManager::LoadScene(std::string_view name) {
+  LoadSceneAsync(name);
+}
 
 bool SceneManager::LoadSceneNow(std::string_view name, std::string* error) {
   std::string err;

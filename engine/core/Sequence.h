@@ -18,12 +18,12 @@ using SequenceId = std::uint64_t;
 
 /// What a suspended sequence waits for.
 enum class WaitKind : std::uint8_t {
-  NextFrame,     // the sequences phase of the next frame
-  ScaledTime,    // the game clock reaches `until`
-  RealTime,      // real time since start-up reaches `until`
-  EndOfFrame,    // after this frame is drawn
-  FixedStep,     // after the next fixed step
-  Condition,     // the predicate holds (checked once a frame)
+  NextFrame,   // the sequences phase of the next frame
+  ScaledTime,  // the game clock reaches `until`
+  RealTime,    // real time since start-up reaches `until`
+  EndOfFrame,  // after this frame is drawn
+  FixedStep,   // after the next fixed step
+  Condition,   // the predicate holds (checked once a frame)
 };
 
 struct WaitState {
@@ -58,8 +58,7 @@ class [[nodiscard]] Sequence {
         : function(where.function_name()) {}
 #else
     struct Tag {};
-    promise_type(Tag = {}, const char* where = __builtin_FUNCTION()) noexcept
-        : function(where) {}
+    promise_type(Tag = {}, const char* where = __builtin_FUNCTION()) noexcept : function(where) {}
 #endif
 
     std::coroutine_handle<> continuation;  // the sequence awaiting this one, if nested
@@ -69,7 +68,9 @@ class [[nodiscard]] Sequence {
     Sequence get_return_object() {
       return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always initial_suspend() noexcept {
+      return {};
+    }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
@@ -78,9 +79,13 @@ class [[nodiscard]] Sequence {
       }
       void await_resume() noexcept {}
     };
-    FinalAwaiter final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept {
+      return {};
+    }
     void return_void() {}
-    void unhandled_exception() { exception = std::current_exception(); }
+    void unhandled_exception() {
+      exception = std::current_exception();
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -94,15 +99,25 @@ class [[nodiscard]] Sequence {
     }
     return *this;
   }
-  ~Sequence() { Reset(); }
+  ~Sequence() {
+    Reset();
+  }
 
-  bool valid() const { return static_cast<bool>(handle_); }
+  bool valid() const {
+    return static_cast<bool>(handle_);
+  }
   /// The coroutine's function as the compiler spells it ("" for an empty sequence).
-  const char* function() const { return handle_ ? handle_.promise().function : ""; }
-  Handle release() { return std::exchange(handle_, {}); }
+  const char* function() const {
+    return handle_ ? handle_.promise().function : "";
+  }
+  Handle release() {
+    return std::exchange(handle_, {});
+  }
 
   // Awaiting a sequence from another runs it at once, nested, until it ends.
-  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  bool await_ready() const noexcept {
+    return !handle_ || handle_.done();
+  }
   std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
     handle_.promise().continuation = parent;
     return handle_;

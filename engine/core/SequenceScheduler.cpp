@@ -30,8 +30,12 @@ void SetCurrentWait(std::coroutine_handle<> leaf, WaitState wait) {
   *g_current->wait = std::move(wait);
   g_current->waited = true;
 }
-std::int64_t ScaledNowNanos() { return g_clock ? g_clock->scaledNanos() : 0; }
-std::int64_t RealNowNanos() { return g_clock ? g_clock->realNanos() : 0; }
+std::int64_t ScaledNowNanos() {
+  return g_clock ? g_clock->scaledNanos() : 0;
+}
+std::int64_t RealNowNanos() {
+  return g_clock ? g_clock->realNanos() : 0;
+}
 std::int64_t SecondsToNanos(double seconds) {
   if (!(seconds > 0.0)) return 0;
   return static_cast<std::int64_t>(std::llround(seconds * GameClock::kSecond));
@@ -93,9 +97,15 @@ detail::WaitAwaiter Wait(double seconds) {
 detail::WaitAwaiter WaitRealtime(double seconds) {
   return {{WaitKind::RealTime, detail::RealNowNanos() + detail::SecondsToNanos(seconds), {}}};
 }
-detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0, {}}}; }
-detail::WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame, 0, {}}}; }
-detail::WaitAwaiter NextFixedStep() { return {{WaitKind::FixedStep, 0, {}}}; }
+detail::WaitAwaiter NextFrame() {
+  return {{WaitKind::NextFrame, 0, {}}};
+}
+detail::WaitAwaiter EndOfFrame() {
+  return {{WaitKind::EndOfFrame, 0, {}}};
+}
+detail::WaitAwaiter NextFixedStep() {
+  return {{WaitKind::FixedStep, 0, {}}};
+}
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
   return {{WaitKind::Condition, 0, std::move(predicate)}};
 }
@@ -249,9 +259,15 @@ void SequenceScheduler::RunPhase(WaitKind phase) {
   Reap();
 }
 
-void SequenceScheduler::RunFrameWaits() { RunPhase(WaitKind::NextFrame); }
-void SequenceScheduler::RunEndOfFrame() { RunPhase(WaitKind::EndOfFrame); }
-void SequenceScheduler::RunFixedStep() { RunPhase(WaitKind::FixedStep); }
+void SequenceScheduler::RunFrameWaits() {
+  RunPhase(WaitKind::NextFrame);
+}
+void SequenceScheduler::RunEndOfFrame() {
+  RunPhase(WaitKind::EndOfFrame);
+}
+void SequenceScheduler::RunFixedStep() {
+  RunPhase(WaitKind::FixedStep);
+}
 
 void SequenceScheduler::Reap() {
   if (!anyDead_ || depth_ > 0) return;

@@ -42,8 +42,8 @@ class SequenceScheduler final {
   struct Running {
     SequenceId id = 0;
     Component* owner = nullptr;
-    std::string name;                // given at the start; most sequences have none
-    const char* function = "";       // the coroutine's function, named when needed
+    std::string name;           // given at the start; most sequences have none
+    const char* function = "";  // the coroutine's function, named when needed
     Sequence::Handle root;
     std::coroutine_handle<> leaf;
     WaitState wait;

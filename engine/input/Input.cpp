@@ -25,7 +25,8 @@ void Input::BeginFrame() {
   for (const InputEvent& e : applying_) {
     switch (e.type) {
       case InputEvent::Type::KeyDown:
-        if (!keyHeld_[static_cast<std::size_t>(e.key)]) keyDown_[static_cast<std::size_t>(e.key)] = true;
+        if (!keyHeld_[static_cast<std::size_t>(e.key)])
+          keyDown_[static_cast<std::size_t>(e.key)] = true;
         keyHeld_[static_cast<std::size_t>(e.key)] = true;
         continue;
       case InputEvent::Type::KeyUp:

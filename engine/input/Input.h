@@ -13,7 +13,7 @@ enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled
 
 struct Touch {
   int fingerId = 0;
-  Vec2 position{0.0f};       // screen pixels, origin at the bottom-left corner
+  Vec2 position{0.0f};  // screen pixels, origin at the bottom-left corner
   Vec2 deltaPosition{0.0f};
   TouchPhase phase = TouchPhase::Began;
 };

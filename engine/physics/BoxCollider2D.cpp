@@ -20,7 +20,9 @@ void BoxCollider2D::Geometry(ColliderGeometry& out) const {
   const Vec2 h{std::abs(size_.x) * 0.5f, std::abs(size_.y) * 0.5f};
   const Vec2 c = offset();
   out.kind = ColliderGeometry::Kind::Polygon;
-  out.points = {{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y},
+  out.points = {{c.x - h.x, c.y - h.y},
+                {c.x + h.x, c.y - h.y},
+                {c.x + h.x, c.y + h.y},
                 {c.x - h.x, c.y + h.y}};
 }
 

@@ -7,11 +7,17 @@ namespace engine {
 
 namespace {
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
-float Distance2(Vec2 a, Vec2 b) { return glm::dot(a - b, a - b); }
+float Distance2(Vec2 a, Vec2 b) {
+  return glm::dot(a - b, a - b);
+}
 
-bool Finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(Vec2 p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 // Merges neighbours along the outline (the closing pair too); drops points that are not numbers.
 std::vector<Vec2> WeldOutline(const std::vector<Vec2>& in, float weld) {
@@ -34,7 +40,8 @@ std::vector<Vec2> WeldAll(const std::vector<Vec2>& in, float weld) {
   std::vector<Vec2> out;
   out.reserve(in.size());
   for (Vec2 p : in) {
-    const bool near = std::any_of(out.begin(), out.end(), [&](Vec2 q) { return Distance2(p, q) < w2; });
+    const bool near =
+        std::any_of(out.begin(), out.end(), [&](Vec2 q) { return Distance2(p, q) < w2; });
     if (!near) out.push_back(p);
   }
   return out;

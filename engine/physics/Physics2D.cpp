@@ -53,8 +53,9 @@ bool MakeRay(PhysicsWorld2D& w, Vec2 origin, Vec2 direction, float distance, Ray
     if (!b->IsEnabled()) continue;
     for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       const b2AABB box = f->GetAABB(0);
-      for (const b2Vec2 corner : {box.lowerBound, box.upperBound, b2Vec2(box.lowerBound.x, box.upperBound.y),
-                                  b2Vec2(box.upperBound.x, box.lowerBound.y)}) {
+      for (const b2Vec2 corner :
+           {box.lowerBound, box.upperBound, b2Vec2(box.lowerBound.x, box.upperBound.y),
+            b2Vec2(box.upperBound.x, box.lowerBound.y)}) {
         reach = std::max(reach, glm::length(FromB2(corner) - origin));
       }
     }

@@ -43,15 +43,16 @@ class Physics2D final {
   static Collider2D* OverlapPoint(Vec2 point, std::uint32_t layerMask = kDefaultRaycastLayers,
                                   bool hitTriggers = true);
   /// Every collider covering `point`, topmost first.
-  static std::vector<Collider2D*> OverlapPointAll(
-      Vec2 point, std::uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = true);
+  static std::vector<Collider2D*> OverlapPointAll(Vec2 point,
+                                                  std::uint32_t layerMask = kDefaultRaycastLayers,
+                                                  bool hitTriggers = true);
   /// The topmost collider that a circle overlaps; a radius not above 0 finds nothing.
   static Collider2D* OverlapCircle(Vec2 center, float radius,
                                    std::uint32_t layerMask = kDefaultRaycastLayers,
                                    bool hitTriggers = true);
-  static std::vector<Collider2D*> OverlapCircleAll(
-      Vec2 center, float radius, std::uint32_t layerMask = kDefaultRaycastLayers,
-      bool hitTriggers = true);
+  static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
+                                                   std::uint32_t layerMask = kDefaultRaycastLayers,
+                                                   bool hitTriggers = true);
 
   /// The object whose collider (trigger or not) is topmost under a world point, for
   /// pointer events on world objects; null when there is none.

@@ -41,9 +41,13 @@ Pose PoseOf(const Transform& t) {
   return {{p.x, p.y}, (r.x == 0.0f && r.y == 0.0f) ? 0.0f : std::atan2(r.y, r.x)};
 }
 
-Pose PoseOf(const b2Body& body) { return {FromB2(body.GetPosition()), body.GetAngle()}; }
+Pose PoseOf(const b2Body& body) {
+  return {FromB2(body.GetPosition()), body.GetAngle()};
+}
 
-bool FinitePose(const Pose& p) { return Finite(p.position) && std::isfinite(p.angle); }
+bool FinitePose(const Pose& p) {
+  return Finite(p.position) && std::isfinite(p.angle);
+}
 
 int Depth(const Transform& t) {
   int d = 0;
@@ -54,7 +58,9 @@ int Depth(const Transform& t) {
 bool Near(float a, float b) {
   return std::abs(a - b) <= kShapeEpsilon * (1.0f + std::max(std::abs(a), std::abs(b)));
 }
-bool Near(Vec2 a, Vec2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
+bool Near(Vec2 a, Vec2 b) {
+  return Near(a.x, b.x) && Near(a.y, b.y);
+}
 
 bool SameShape(const ColliderGeometry& a, const ColliderGeometry& b) {
   if (a.kind != b.kind) return false;
@@ -98,9 +104,12 @@ std::vector<std::vector<Vec2>> Pieces(const std::vector<Vec2>& outline) {
 // Whether the outline itself (not the object's scale) leaves nothing to simulate.
 bool Shapeless(const ColliderGeometry& local) {
   switch (local.kind) {
-    case ColliderGeometry::Kind::Circle: return !(local.radius > 0.0f);
-    case ColliderGeometry::Kind::Polygon: return Pieces(local.points).empty();
-    case ColliderGeometry::Kind::None: break;
+    case ColliderGeometry::Kind::Circle:
+      return !(local.radius > 0.0f);
+    case ColliderGeometry::Kind::Polygon:
+      return Pieces(local.points).empty();
+    case ColliderGeometry::Kind::None:
+      break;
   }
   return true;
 }
@@ -141,7 +150,9 @@ PhysicsWorld2D::~PhysicsWorld2D() {
   w.erase(std::remove(w.begin(), w.end(), this), w.end());
 }
 
-PhysicsWorld2D* PhysicsWorld2D::Current() { return Worlds().empty() ? nullptr : Worlds().back(); }
+PhysicsWorld2D* PhysicsWorld2D::Current() {
+  return Worlds().empty() ? nullptr : Worlds().back();
+}
 
 PhysicsWorld2D* PhysicsWorld2D::For(const Engine& engine) {
   const auto& w = Worlds();
@@ -166,7 +177,9 @@ void PhysicsWorld2D::SetSolverIterations(int velocity, int position) {
   positionIterations_ = std::max(position, 1);
 }
 
-std::size_t PhysicsWorld2D::triggerContactCount() const { return triggers_->size(); }
+std::size_t PhysicsWorld2D::triggerContactCount() const {
+  return triggers_->size();
+}
 
 // ---- membership
 
@@ -356,8 +369,10 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, bool reattach) {
   BuildFixtures(c, body);
   if (c.fixtures_.empty() && !c.warnedShape_ && Shapeless(local)) {
     c.warnedShape_ = true;
-    log::Warn("[PhysicsWorld2D] - [Shape] - the collider on '{}' has no area; it takes no part "
-              "in physics", c.gameObject().name());
+    log::Warn(
+        "[PhysicsWorld2D] - [Shape] - the collider on '{}' has no area; it takes no part "
+        "in physics",
+        c.gameObject().name());
   }
 }
 
@@ -441,8 +456,8 @@ void PhysicsWorld2D::BeginMoves(float dt) {
       b.pendingPosition_.reset();
       b.pendingAngle_.reset();
     }
-    records_[i] = {FromB2(body->GetPosition()), body->GetAngle(),
-                   FromB2(body->GetLinearVelocity()), body->GetAngularVelocity()};
+    records_[i] = {FromB2(body->GetPosition()), body->GetAngle(), FromB2(body->GetLinearVelocity()),
+                   body->GetAngularVelocity()};
     if (b.pendingPosition_) {
       body->SetLinearVelocity(ToB2((*b.pendingPosition_ - records_[i].position) / dt));
     }

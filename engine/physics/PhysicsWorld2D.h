@@ -105,9 +105,9 @@ class PhysicsWorld2D final : public EngineSystem {
     Vec2 velocity;
     float angularVelocity;
   };
-  std::vector<StepRecord> records_;                  // parallel to bodies_ during a step
+  std::vector<StepRecord> records_;                 // parallel to bodies_ during a step
   std::vector<std::pair<int, std::size_t>> moved_;  // (depth, body index), for WriteBack
-  Vec2 gravity_{0.0f, -9.81f};  // as made in the constructor
+  Vec2 gravity_{0.0f, -9.81f};                      // as made in the constructor
   int velocityIterations_ = 8;
   int positionIterations_ = 3;
   std::uint64_t nextOrder_ = 0;

@@ -25,7 +25,9 @@ bool Rejects(Vec2 v, const char* what) {
   return true;
 }
 
-bool Rejects(float v, const char* what) { return Rejects(Vec2{v, 0.0f}, what); }
+bool Rejects(float v, const char* what) {
+  return Rejects(Vec2{v, 0.0f}, what);
+}
 
 RigidbodyType2D ValidType(RigidbodyType2D t) {
   const int v = static_cast<int>(t);
@@ -61,7 +63,9 @@ void Rigidbody2D::SetSimulated(bool simulated) {
   if (body_) body_->SetEnabled(simulated);
 }
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+  return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
   if (Rejects(velocity, "velocity")) return;

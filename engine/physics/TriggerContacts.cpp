@@ -82,8 +82,10 @@ void TriggerContacts::Update(const b2World& world, const std::vector<Collider2D*
   }
   for (const Kind kind : {Kind::Enter, Kind::Stay}) {
     for (const auto& [key, pair] : pairs_) {
-      if (pair.enteredA == (kind == Kind::Stay)) events.push_back({kind, key, true, pair.a, pair.b});
-      if (pair.enteredB == (kind == Kind::Stay)) events.push_back({kind, key, false, pair.b, pair.a});
+      if (pair.enteredA == (kind == Kind::Stay))
+        events.push_back({kind, key, true, pair.a, pair.b});
+      if (pair.enteredB == (kind == Kind::Stay))
+        events.push_back({kind, key, false, pair.b, pair.a});
     }
   }
   Dispatch(events);
@@ -140,9 +142,15 @@ void TriggerContacts::Send(Kind kind, Collider2D& self, Collider2D& other) {
     if (!o) return;
     if (!c) continue;
     switch (kind) {
-      case Kind::Enter: c->OnTriggerEnter2D(*o); break;
-      case Kind::Stay: c->OnTriggerStay2D(*o); break;
-      case Kind::Exit: c->OnTriggerExit2D(*o); break;
+      case Kind::Enter:
+        c->OnTriggerEnter2D(*o);
+        break;
+      case Kind::Stay:
+        c->OnTriggerStay2D(*o);
+        break;
+      case Kind::Exit:
+        c->OnTriggerExit2D(*o);
+        break;
     }
   }
 }

@@ -1,8 +1,7 @@
 #include "engine/render/Camera.h"
 
-#include <limits>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
@@ -34,7 +33,8 @@ Camera* Camera::main() {
 // The view: the camera's position and rotation undone (its scale plays no part).
 Mat4 Camera::WorldToView() const {
   const Transform& t = transform();
-  const Mat4 cameraToWorld = glm::translate(Mat4{1.0f}, t.position()) * glm::mat4_cast(t.rotation());
+  const Mat4 cameraToWorld =
+      glm::translate(Mat4{1.0f}, t.position()) * glm::mat4_cast(t.rotation());
   return glm::inverse(cameraToWorld);
 }
 

@@ -16,9 +16,12 @@ class TextCache;
 /// What world renderers draw with during one camera's pass.
 class DrawContext final {
  public:
-  DrawContext(RenderDevice& device, TextCache& text, const Camera& camera, const Mat4& worldToDevice,
-              float pixelsPerUnit)
-      : device_(device), text_(text), camera_(camera), worldToDevice_(worldToDevice),
+  DrawContext(RenderDevice& device, TextCache& text, const Camera& camera,
+              const Mat4& worldToDevice, float pixelsPerUnit)
+      : device_(device),
+        text_(text),
+        camera_(camera),
+        worldToDevice_(worldToDevice),
         pixelsPerUnit_(pixelsPerUnit) {}
 
   RenderDevice& device() const { return device_; }
@@ -51,8 +54,8 @@ class DrawContext final {
 /// a, b, c, d of `vertices`. The quad is split along the diagonal that runs from its top-left
 /// to its bottom-right corner on the device: a software renderer draws such a pair, when
 /// upright and of one colour, as a single rectangle copy, several times faster than triangles.
-inline void AppendQuad(std::vector<int>& indices, std::span<const DrawVertex> vertices, int a, int b,
-                       int c, int d) {
+inline void AppendQuad(std::vector<int>& indices, std::span<const DrawVertex> vertices, int a,
+                       int b, int c, int d) {
   const Vec2 pa = vertices[static_cast<std::size_t>(a)].position;
   const Vec2 pc = vertices[static_cast<std::size_t>(c)].position;
   if ((pa.x - pc.x) * (pa.y - pc.y) >= 0.0f) {

@@ -18,7 +18,8 @@ struct NamedEnumCodec {
     const std::size_t n = Names.size();
     if (j.is_number_integer()) {
       const auto i = j.get<std::int64_t>();
-      if (i < 0 || static_cast<std::size_t>(i) >= n) throw FieldError("value out of range: " + j.dump());
+      if (i < 0 || static_cast<std::size_t>(i) >= n)
+        throw FieldError("value out of range: " + j.dump());
       v = static_cast<E>(i);
       return;
     }
@@ -36,7 +37,8 @@ struct NamedEnumCodec {
   }
   static nlohmann::json Dump(const E& v, const BindContext&) {
     const auto i = static_cast<std::size_t>(v);
-    return i < Names.size() ? nlohmann::json(std::string(Names[i])) : nlohmann::json(static_cast<int>(i));
+    return i < Names.size() ? nlohmann::json(std::string(Names[i]))
+                            : nlohmann::json(static_cast<int>(i));
   }
 
  private:

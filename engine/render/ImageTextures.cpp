@@ -46,7 +46,9 @@ void ImageTextures::Collect(RenderDevice& device) {
   }
 }
 
-void ImageTextures::ForgetDevice(std::uint64_t deviceSerial) { Table().erase(deviceSerial); }
+void ImageTextures::ForgetDevice(std::uint64_t deviceSerial) {
+  Table().erase(deviceSerial);
+}
 
 std::size_t ImageTextures::CountFor(const RenderDevice& device) {
   auto it = Table().find(device.serial());

@@ -16,7 +16,9 @@ float Material::GetFloat(std::string_view name, float fallback) const {
   return it == floats_.end() ? fallback : it->second;
 }
 
-bool Material::HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
+bool Material::HasFloat(std::string_view name) const {
+  return floats_.find(name) != floats_.end();
+}
 
 void Material::SetColor(std::string_view name, Color value) {
   auto it = colors_.find(name);
@@ -32,7 +34,9 @@ Color Material::GetColor(std::string_view name, Color fallback) const {
   return it == colors_.end() ? fallback : it->second;
 }
 
-bool Material::HasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
+bool Material::HasColor(std::string_view name) const {
+  return colors_.find(name) != colors_.end();
+}
 
 void FieldCodec<Material>::Load(const nlohmann::json& j, Material& v, BindContext& ctx) {
   if (j.is_string()) {

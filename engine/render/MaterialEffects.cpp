@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Mul(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 void DrawPlain(const Material& m, SpriteDrawContext& ctx, BlendMode blend) {
   if (m.HasColor("_Color")) ctx.Tint(m.GetColor("_Color"));
@@ -22,8 +24,9 @@ struct Registry {
   std::map<std::string, MaterialEffect, std::less<>> effects;
   std::set<std::string, std::less<>> warned;
   Registry() {
-    effects.emplace(std::string(Material::kDefaultShader),
-                    [](const Material& m, SpriteDrawContext& ctx) { DrawPlain(m, ctx, ctx.blend); });
+    effects.emplace(
+        std::string(Material::kDefaultShader),
+        [](const Material& m, SpriteDrawContext& ctx) { DrawPlain(m, ctx, ctx.blend); });
     effects.emplace("Additive", [](const Material& m, SpriteDrawContext& ctx) {
       DrawPlain(m, ctx, BlendMode::Additive);
     });

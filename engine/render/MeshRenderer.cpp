@@ -14,7 +14,9 @@ void MeshRenderer::Bind(Fields& fields) {
   fields("color", color_);
 }
 
-const BezierPath* MeshRenderer::Path() const { return GetComponent<BezierPath>(); }
+const BezierPath* MeshRenderer::Path() const {
+  return GetComponent<BezierPath>();
+}
 
 Bounds MeshRenderer::worldBounds() const {
   const BezierPath* path = Path();
@@ -46,7 +48,8 @@ const std::vector<MeshRenderer::TiledVertex>& MeshRenderer::TiledRoad() const {
     return Vec2{uv.u0 + u * (uv.u1 - uv.u0), uv.v1 - tileFraction * (uv.v1 - uv.v0)};
   };
   for (std::size_t i = 0; i + 3 < verts.size(); i += 2) {
-    const RoadMesh::Vertex &l0 = verts[i], &r0 = verts[i + 1], &l1 = verts[i + 2], &r1 = verts[i + 3];
+    const RoadMesh::Vertex &l0 = verts[i], &r0 = verts[i + 1], &l1 = verts[i + 2],
+                           &r1 = verts[i + 3];
     const float a = l0.uv.y, b = l1.uv.y;
     if (!(b > a) || !std::isfinite(a) || !std::isfinite(b)) continue;
     float s = a;

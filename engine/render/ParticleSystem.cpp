@@ -73,7 +73,9 @@ void ParticleSystem::Stop(bool clear) {
   }
 }
 
-float ParticleSystem::CycleLength() const { return std::max(duration, 0.01f); }
+float ParticleSystem::CycleLength() const {
+  return std::max(duration, 0.01f);
+}
 
 float ParticleSystem::Pick(float value, float max) {
   return max > value ? engine().random().Range(value, max) : value;
@@ -128,7 +130,8 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Simulate(float dt) {
   Vec3 gravity{0.0f, -kGravity * gravityModifier, 0.0f};
-  if (simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
+  if (simulationSpace == SimulationSpace::Local)
+    gravity = glm::inverse(transform().rotation()) * gravity;
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity += gravity * dt;
@@ -215,7 +218,8 @@ Bounds ParticleSystem::worldBounds() const {
     }
     pad = std::max(pad, std::abs(p.size));
   }
-  if (local) pad *= std::max(std::abs(transform().lossyScale().x), std::abs(transform().lossyScale().y));
+  if (local)
+    pad *= std::max(std::abs(transform().lossyScale().x), std::abs(transform().lossyScale().y));
   b.min -= Vec3{pad * 0.5f, pad * 0.5f, 0.0f};
   b.max += Vec3{pad * 0.5f, pad * 0.5f, 0.0f};
   return b;
@@ -224,7 +228,8 @@ Bounds ParticleSystem::worldBounds() const {
 void ParticleSystem::Draw(DrawContext& ctx) {
   if (particles_.empty()) return;
   const bool local = simulationSpace == SimulationSpace::Local;
-  const Mat4 toDevice = local ? ctx.worldToDevice() * transform().localToWorldMatrix() : ctx.worldToDevice();
+  const Mat4 toDevice =
+      local ? ctx.worldToDevice() * transform().localToWorldMatrix() : ctx.worldToDevice();
   // Particles face the viewer: their quads stay upright on the output whatever the object's
   // rotation; local ones keep the object's scale.
   float scale = ctx.pixelsPerUnit();

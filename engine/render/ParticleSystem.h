@@ -21,7 +21,8 @@ struct FieldCodec<SimulationSpace> : NamedEnumCodec<SimulationSpace, kSimulation
 
 /// What happens when a system has stopped and its last particle has died.
 enum class ParticleStopAction : std::uint8_t { None, Disable, Destroy };
-inline constexpr std::array<std::string_view, 3> kParticleStopActionNames{"None", "Disable", "Destroy"};
+inline constexpr std::array<std::string_view, 3> kParticleStopActionNames{"None", "Disable",
+                                                                          "Destroy"};
 template <>
 struct FieldCodec<ParticleStopAction>
     : NamedEnumCodec<ParticleStopAction, kParticleStopActionNames> {};

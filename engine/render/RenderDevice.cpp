@@ -16,7 +16,9 @@ std::unordered_map<std::uint64_t, RenderDevice*>& LiveDevices() {
 }
 }  // namespace
 
-RenderDevice::RenderDevice() : serial_(nextSerial++) { LiveDevices()[serial_] = this; }
+RenderDevice::RenderDevice() : serial_(nextSerial++) {
+  LiveDevices()[serial_] = this;
+}
 
 // The device's textures die with it; the shared cache only forgets their ids.
 RenderDevice::~RenderDevice() {

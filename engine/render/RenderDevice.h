@@ -40,7 +40,7 @@ class RenderDevice {
   /// The live device with that serial, or null once it is gone (main thread only).
   static RenderDevice* FindLive(std::uint64_t serial);
 
-  virtual int width() const = 0;   // output size in pixels
+  virtual int width() const = 0;  // output size in pixels
   virtual int height() const = 0;
 
   /// Uploads pixels; returns 0 when the device cannot hold them.

@@ -174,9 +174,10 @@ void RenderSystem::DrawFrame(RenderDevice& device, TextCache& text) {
   }
 
   std::vector<ScreenOverlay*> overlays = overlays_;
-  std::stable_sort(overlays.begin(), overlays.end(), [](const ScreenOverlay* a, const ScreenOverlay* b) {
-    return a->overlaySortingOrder() < b->overlaySortingOrder();
-  });
+  std::stable_sort(overlays.begin(), overlays.end(),
+                   [](const ScreenOverlay* a, const ScreenOverlay* b) {
+                     return a->overlaySortingOrder() < b->overlaySortingOrder();
+                   });
   for (ScreenOverlay* overlay : overlays) {
     device.SetClip({});
     overlay->DrawOverlay(device, text);

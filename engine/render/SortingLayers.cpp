@@ -37,7 +37,9 @@ void SortingLayers::SetLayers(std::vector<std::string> names) {
   ++s.version;
 }
 
-const std::vector<std::string>& SortingLayers::layers() { return state().layers; }
+const std::vector<std::string>& SortingLayers::layers() {
+  return state().layers;
+}
 
 bool SortingLayers::Exists(std::string_view name) {
   const auto& l = state().layers;
@@ -56,6 +58,8 @@ int SortingLayers::ValueOf(std::string_view name) {
   return static_cast<int>(it - s.layers.begin()) - s.defaultIndex;
 }
 
-std::uint32_t SortingLayers::version() { return state().version; }
+std::uint32_t SortingLayers::version() {
+  return state().version;
+}
 
 }  // namespace engine

@@ -43,6 +43,8 @@ UvRect Sprite::uv() const {
   return {rect_.x / iw, rect_.y / ih, (rect_.x + rect_.w) / iw, (rect_.y + rect_.h) / ih};
 }
 
-TextureId Sprite::Texture(RenderDevice& device) const { return ImageTextures::Get(device, image_); }
+TextureId Sprite::Texture(RenderDevice& device) const {
+  return ImageTextures::Get(device, image_);
+}
 
 }  // namespace engine

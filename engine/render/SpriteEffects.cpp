@@ -26,9 +26,13 @@ constexpr Color kOutlineColor{1.0f, 0.95f, 0.65f, 1.0f};
 constexpr Color kGhostColor{0.65f, 0.85f, 1.0f, 1.0f};
 constexpr Color kSwapColor{1.0f, 0.55f, 0.2f, 1.0f};
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float Clamp01(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
-Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Mul(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // ---- masks: images derived once from a sprite image's alpha
 
@@ -274,9 +278,7 @@ void SpriteEffects::Draw(const Material& m, SpriteDrawContext& ctx) {
   }
   RenderDevice& device = ctx.draw.device();
   const auto& image = sprite->sharedImage();
-  auto scaled = [keep](Color c, float amount) {
-    return Color{c.r, c.g, c.b, c.a * amount * keep};
-  };
+  auto scaled = [keep](Color c, float amount) { return Color{c.r, c.g, c.b, c.a * amount * keep}; };
   if (swap > 0.0f) {
     if (TextureId t = MaskTexture(device, image, Mask::Grey)) {
       DrawRecoloured(ctx, t, scaled(m.GetColor("_ColorSwapColor", kSwapColor), swap),

@@ -61,7 +61,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     const float ppu = sprite_->pixelsPerUnit();
     const Vec2 px = sprite_->pixelSize();
     // Borders keep their world size; when the size cannot hold them they shrink together.
-    float left = border.x / ppu, right = border.z / ppu, bottom = border.y / ppu, top = border.w / ppu;
+    float left = border.x / ppu, right = border.z / ppu, bottom = border.y / ppu,
+          top = border.w / ppu;
     const float fitX = left + right > size.x && left + right > 0 ? size.x / (left + right) : 1.0f;
     const float fitY = bottom + top > size.y && bottom + top > 0 ? size.y / (bottom + top) : 1.0f;
     left *= fitX, right *= fitX, bottom *= fitY, top *= fitY;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "engine/animation/AnimatableColor.h"
 #include "engine/render/EnumField.h"
 #include "engine/render/Renderer.h"
-#include "engine/animation/AnimatableColor.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

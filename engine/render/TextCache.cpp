@@ -6,7 +6,9 @@
 
 namespace engine {
 
-TextCache::~TextCache() { Clear(); }
+TextCache::~TextCache() {
+  Clear();
+}
 
 const CachedText& TextCache::Get(RenderDevice& device, const Font& font, std::string_view text,
                                  int pixelSize, int wrapWidth) {

@@ -15,8 +15,8 @@ constexpr float kEstimatedAdvance = 0.55f;
 constexpr float kEstimatedLineHeight = 1.2f;
 
 std::size_t CodePoints(const std::string& s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 }  // namespace
 
@@ -63,8 +63,8 @@ void TextMesh::SplitLines() const {
   while (start <= text_.size()) {
     const std::size_t end = std::min(text_.find('\n', start), text_.size());
     lines_.push_back(text_.substr(start, end - start));
-    sizes_.push_back({kEstimatedAdvance * static_cast<float>(CodePoints(lines_.back())),
-                      kEstimatedLineHeight});
+    sizes_.push_back(
+        {kEstimatedAdvance * static_cast<float>(CodePoints(lines_.back())), kEstimatedLineHeight});
     start = end + 1;
   }
 }
@@ -73,7 +73,8 @@ Vec2 TextMesh::BlockOrigin(float blockWidth, float blockHeight) const {
   const int a = static_cast<int>(anchor_);
   const int column = a % 3;  // left, center, right
   const int row = a / 3;     // upper, middle, lower
-  return {-blockWidth * 0.5f * static_cast<float>(column), blockHeight * 0.5f * static_cast<float>(row)};
+  return {-blockWidth * 0.5f * static_cast<float>(column),
+          blockHeight * 0.5f * static_cast<float>(row)};
 }
 
 Bounds TextMesh::localBounds() const {
@@ -109,7 +110,8 @@ void TextMesh::Draw(DrawContext& ctx) {
     const CachedText& t = ctx.text().Get(ctx.device(), *font_, lines_[i], pixelSize, 0);
     rendered.push_back(&t);
     if (t.texture != 0) {
-      sizes_[i] = {static_cast<float>(t.width) / pixelSize, static_cast<float>(t.height) / pixelSize};
+      sizes_[i] = {static_cast<float>(t.width) / pixelSize,
+                   static_cast<float>(t.height) / pixelSize};
     } else if (lines_[i].empty()) {
       sizes_[i].width = 0.0f;  // an empty line still takes a line's height
     }
@@ -127,10 +129,11 @@ void TextMesh::Draw(DrawContext& ctx) {
     const CachedText& t = *rendered[i];
     if (t.texture != 0) {
       const float slack = blockW - s.width;
-      const float x = topLeft.x + (alignment_ == TextAlignment::Center ? slack * 0.5f
+      const float x = topLeft.x + (alignment_ == TextAlignment::Center  ? slack * 0.5f
                                    : alignment_ == TextAlignment::Right ? slack
                                                                         : 0.0f);
-      const Vec2 corners[4] = {{x, y}, {x + s.width, y}, {x, y - s.height}, {x + s.width, y - s.height}};
+      const Vec2 corners[4] = {
+          {x, y}, {x + s.width, y}, {x, y - s.height}, {x + s.width, y - s.height}};
       const Vec2 uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
       auto& verts = ctx.vertices();
       auto& idx = ctx.indices();

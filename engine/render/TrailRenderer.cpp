@@ -43,7 +43,9 @@ void TrailRenderer::LateUpdate() {
   DropOld(now_);
 }
 
-double TrailRenderer::oldestAge() const { return points_.empty() ? 0.0 : now_ - points_.front().time; }
+double TrailRenderer::oldestAge() const {
+  return points_.empty() ? 0.0 : now_ - points_.front().time;
+}
 
 Bounds TrailRenderer::worldBounds() const {
   Bounds b{head_, head_};

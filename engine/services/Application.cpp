@@ -61,7 +61,9 @@ Application::~Application() {
   if (g_current == this) g_current = previous_;
 }
 
-Application* Application::Current() { return g_current; }
+Application* Application::Current() {
+  return g_current;
+}
 
 RuntimePlatform Application::platform() const {
 #if defined(__ANDROID__)
@@ -109,7 +111,9 @@ bool Application::OpenURL(std::string_view url) {
   return true;
 }
 
-void Application::Quit() { engine_.Quit(); }
+void Application::Quit() {
+  engine_.Quit();
+}
 
 std::vector<std::string> UrlOpenerCommand(std::string_view url, std::string* why) {
   auto refuse = [why](std::string reason) {

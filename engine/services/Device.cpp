@@ -61,8 +61,9 @@ const std::string& Device::uniqueIdentifier() {
   }
   id_ = NewUuidV4();
   if (!WriteId(file, id_)) {
-    log::Warn("[Device] - [uniqueIdentifier] - cannot write '{}'; the identifier lasts this run only",
-              file.string());
+    log::Warn(
+        "[Device] - [uniqueIdentifier] - cannot write '{}'; the identifier lasts this run only",
+        file.string());
   }
   return id_;
 }

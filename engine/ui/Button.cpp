@@ -38,7 +38,9 @@ void Button::Awake() {
   target_ = targetGraphic_;
 }
 
-void Button::OnEnable() { ApplyTint(); }
+void Button::OnEnable() {
+  ApplyTint();
+}
 
 void Button::OnDisable() {
   pressed_ = false;
@@ -46,7 +48,9 @@ void Button::OnDisable() {
 }
 
 // Groups above may change without telling the button; the tint follows each frame.
-void Button::LateUpdate() { ApplyTint(); }
+void Button::LateUpdate() {
+  ApplyTint();
+}
 
 void Button::OnPointerDown(const PointerEvent& e) {
   e.Use();

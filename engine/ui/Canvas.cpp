@@ -52,7 +52,9 @@ bool HasEnabled(const GameObject& o, bool (*test)(Component*)) {
   }
   return false;
 }
-bool IsMask(Component* c) { return dynamic_cast<RectMask*>(c) != nullptr; }
+bool IsMask(Component* c) {
+  return dynamic_cast<RectMask*>(c) != nullptr;
+}
 
 // Topmost hit in the subtree of `t`: later children first, then the object itself.
 GameObject* HitIn(const Transform& t, const UiLayout& layout, const UiRect* clip, Vec2 point) {
@@ -139,7 +141,9 @@ float Canvas::scaleFactor() const {
   return ScaleFactorFor(CurrentScreen(), referenceResolution_, match_);
 }
 
-UiLayout Canvas::rootLayout() const { return RootLayoutFor(CurrentScreen(), scaleFactor()); }
+UiLayout Canvas::rootLayout() const {
+  return RootLayoutFor(CurrentScreen(), scaleFactor());
+}
 
 GameObject* Canvas::Raycast(Vec2 screenPoint) const {
   if (!isActiveAndEnabled()) return nullptr;
@@ -163,8 +167,7 @@ void Canvas::DrawOverlay(RenderDevice& device, TextCache& text) {
   UiDrawContext ctx(device, text);
   // Drawn for the output at hand (a capture may differ from the window).
   const Vec2 output = ctx.outputSize();
-  const UiLayout root =
-      RootLayoutFor(output, ScaleFactorFor(output, referenceResolution_, match_));
+  const UiLayout root = RootLayoutFor(output, ScaleFactorFor(output, referenceResolution_, match_));
   DrawIn(transform(), root, 1.0f, ctx);
   ctx.ResetClip();
 }
@@ -183,7 +186,9 @@ void Canvas::OnDisable() {
   overlayOf_ = nullptr;
 }
 
-void Canvas::LateUpdate() { SyncOverlay(); }
+void Canvas::LateUpdate() {
+  SyncOverlay();
+}
 
 void Canvas::SyncOverlay() {
   // A render system made after the canvas, or replacing one, is picked up here. One that

@@ -47,11 +47,17 @@ bool IsSelfOrBelow(const GameObject* o, const GameObject* root) {
 }
 }  // namespace
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine) { Alive().push_back(this); }
+EventSystem::EventSystem(Engine& engine) : engine_(engine) {
+  Alive().push_back(this);
+}
 
-EventSystem::~EventSystem() { std::erase(Alive(), this); }
+EventSystem::~EventSystem() {
+  std::erase(Alive(), this);
+}
 
-EventSystem* EventSystem::current() { return Alive().empty() ? nullptr : Alive().back(); }
+EventSystem* EventSystem::current() {
+  return Alive().empty() ? nullptr : Alive().back();
+}
 
 bool EventSystem::PointerOverUi() {
   const EventSystem* es = current();

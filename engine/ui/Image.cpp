@@ -137,7 +137,8 @@ void Image::BuildFilled(const UiRect& rect, const UvRect& uv, Color color, UiMes
 
 void Image::BuildRadial(const UiRect& rect, const UvRect& uv, Color color, UiMesh& out) const {
   if (rect.empty()) return;
-  static constexpr float kOriginAngles[4] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+  static constexpr float kOriginAngles[4] = {-90.0f, 0.0f, 90.0f,
+                                             180.0f};  // bottom, right, top, left
   static constexpr float kCornerAngles[4] = {45.0f, 135.0f, 225.0f, 315.0f};
   const float start = kOriginAngles[std::clamp(fillOrigin_, 0, 3)];
   const float sweep = 360.0f * fillAmount_;

@@ -13,15 +13,15 @@ class GameObject;
 /// parents (UI: up to the canvas object) until a component calls `Use()`. Hooks receive the
 /// event const; `Use()` is const too, marking only the delivery state.
 struct PointerEvent {
-  int pointerId = 0;            // finger id, 0 for the mouse
-  Vec2 position{0.0f};          // screen pixels, origin bottom-left
-  Vec2 pressPosition{0.0f};     // where the press began
-  Vec2 delta{0.0f};             // movement since the previous event of this press
-  Vec2 worldPosition{0.0f};     // position on the main camera's plane (world objects only)
-  GameObject* pointerPress = nullptr;    // object that took the press (null during the down)
+  int pointerId = 0;                   // finger id, 0 for the mouse
+  Vec2 position{0.0f};                 // screen pixels, origin bottom-left
+  Vec2 pressPosition{0.0f};            // where the press began
+  Vec2 delta{0.0f};                    // movement since the previous event of this press
+  Vec2 worldPosition{0.0f};            // position on the main camera's plane (world objects only)
+  GameObject* pointerPress = nullptr;  // object that took the press (null during the down)
   GameObject* pointerCurrentRaycast = nullptr;  // object under the pointer now
-  bool overUi = false;          // the press went to a UI element, not a world object
-  bool dragging = false;        // a scroll view took over this press
+  bool overUi = false;    // the press went to a UI element, not a world object
+  bool dragging = false;  // a scroll view took over this press
 
   /// Marks the event handled: delivery stops after the current object.
   void Use() const { used_ = true; }

@@ -35,8 +35,8 @@ UiLayout RectTransform::ChildLayout(const UiLayout& parent, const Transform& chi
   const Vec2 areaMin = p.At(rt->anchorMin_);
   const Vec2 areaMax = p.At(rt->anchorMax_);
   const Vec2 size = (areaMax - areaMin) + rt->sizeDelta_;
-  const Vec2 pivotAt = areaMin + (areaMax - areaMin) * rt->pivot_ + rt->anchoredPosition_ +
-                       Vec2{lp.x, lp.y};
+  const Vec2 pivotAt =
+      areaMin + (areaMax - areaMin) * rt->pivot_ + rt->anchoredPosition_ + Vec2{lp.x, lp.y};
   const Vec2 below = -size * rt->pivot_;
   return {parent.toScreen * Translation(pivotAt) * LocalTurnAndScale(child),
           UiRect::FromPositionSize(below, size)};
@@ -48,14 +48,18 @@ UiLayout RectTransform::LayoutOf(const Transform& t) {
   return ChildLayout(ScreenLayout(), t);
 }
 
-UiLayout RectTransform::layout() const { return LayoutOf(transform()); }
+UiLayout RectTransform::layout() const {
+  return LayoutOf(transform());
+}
 
 std::array<Vec2, 4> RectTransform::GetScreenCorners() const {
   const UiLayout l = layout();
   return Corners(l.toScreen, l.rect);
 }
 
-UiRect RectTransform::screenRect() const { return layout().screenBounds(); }
+UiRect RectTransform::screenRect() const {
+  return layout().screenBounds();
+}
 
 bool RectTransform::ScreenToLocal(Vec2 screenPoint, Vec2& out) const {
   const UiLayout l = layout();
@@ -64,9 +68,13 @@ bool RectTransform::ScreenToLocal(Vec2 screenPoint, Vec2& out) const {
   return true;
 }
 
-bool RectTransform::Contains(Vec2 screenPoint) const { return layout().Contains(screenPoint); }
+bool RectTransform::Contains(Vec2 screenPoint) const {
+  return layout().Contains(screenPoint);
+}
 
-Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+  return GetComponentInParent<Canvas>();
+}
 
 void RectTransform::Bind(Fields& f) {
   f("anchorMin", anchorMin_);

@@ -40,9 +40,9 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 
 // Everything a step works on, in the viewport's space.
 struct ScrollRect::Frame {
-  UiRect view;           // the viewport's rectangle
-  UiRect content;        // the content's bounds, at least viewport-sized
-  Vec2 position{0.0f};   // the content's pivot
+  UiRect view;                   // the viewport's rectangle
+  UiRect content;                // the content's bounds, at least viewport-sized
+  Vec2 position{0.0f};           // the content's pivot
   Affine2 viewToAnchored{1.0f};  // viewport-space move to anchoredPosition change
 };
 
@@ -56,7 +56,8 @@ bool ScrollRect::MakeFrame(Frame& out) const {
   const UiLayout view = RectTransform::LayoutOf(viewT);
   const UiLayout content = RectTransform::LayoutOf(content_->transform());
   const Transform* parent = content_->transform().parent();
-  const UiLayout parentL = parent ? RectTransform::LayoutOf(*parent) : RectTransform::ScreenLayout();
+  const UiLayout parentL =
+      parent ? RectTransform::LayoutOf(*parent) : RectTransform::ScreenLayout();
   if (!Invertible(view.toScreen) || !Invertible(content.toScreen) ||
       !Invertible(parentL.toScreen)) {
     return false;
@@ -101,7 +102,8 @@ Vec2 ScrollRect::CalculateOffset(const Frame& f, Vec2 delta) const {
 
 void ScrollRect::MoveContent(const Frame& f, Vec2 viewDelta) {
   if (viewDelta == Vec2{0.0f}) return;
-  content_->SetAnchoredPosition(content_->anchoredPosition() + ApplyVector(f.viewToAnchored, viewDelta));
+  content_->SetAnchoredPosition(content_->anchoredPosition() +
+                                ApplyVector(f.viewToAnchored, viewDelta));
 }
 
 bool ScrollRect::CursorInView(Vec2 screenPoint, Vec2& out) const {
@@ -144,7 +146,9 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
   MoveContent(f, target - f.position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEvent&) {
+  dragging_ = false;
+}
 
 void ScrollRect::LateUpdate() {
   Frame f;
@@ -210,10 +214,18 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
   if (dragging_) contentStart_ += delta;
 }
 
-float ScrollRect::verticalNormalizedPosition() const { return NormalizedPosition(1); }
-void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(1, value); }
-float ScrollRect::horizontalNormalizedPosition() const { return NormalizedPosition(0); }
-void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(0, value); }
+float ScrollRect::verticalNormalizedPosition() const {
+  return NormalizedPosition(1);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+  SetNormalizedPosition(1, value);
+}
+float ScrollRect::horizontalNormalizedPosition() const {
+  return NormalizedPosition(0);
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+  SetNormalizedPosition(0, value);
+}
 
 void ScrollRect::Awake() {
   GameObject& viewObject = viewport_ ? viewport_->gameObject() : gameObject();

@@ -90,8 +90,8 @@ class ScrollRect final : public Component {
 
   Vec2 velocity_{0.0f};
   bool dragging_ = false;
-  Vec2 pointerStart_{0.0f};   // viewport space
-  Vec2 contentStart_{0.0f};   // content position in viewport space at the drag's start
+  Vec2 pointerStart_{0.0f};  // viewport space
+  Vec2 contentStart_{0.0f};  // content position in viewport space at the drag's start
   Vec2 previousPosition_{0.0f};
   bool havePrevious_ = false;
 };

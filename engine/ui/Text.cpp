@@ -24,8 +24,9 @@ void Text::SetBestFit(bool on, int minSize, int maxSize) {
 int Text::FitSize(UiDrawContext& context, Vec2 boxPixels, float pixelsPerUnit) {
   const int hi = std::max(minSize_, maxSize_ > 0 ? maxSize_ : fontSize_);
   const int wrapPx = wrap_ ? std::max(1, static_cast<int>(boxPixels.x)) : 0;
-  FitKey key{text_, font_->id(), static_cast<int>(boxPixels.x), static_cast<int>(boxPixels.y),
-             minSize_, hi, wrap_};
+  FitKey key{
+      text_, font_->id(), static_cast<int>(boxPixels.x), static_cast<int>(boxPixels.y), minSize_,
+      hi,    wrap_};
   if (key == fitKey_ && fitSize_ > 0) return fitSize_;
   // Largest size that fits, by bisection; the smallest size is used even when it overflows.
   int lo = minSize_, best = minSize_, top = hi;
@@ -65,7 +66,7 @@ void Text::Draw(UiDrawContext& context, const UiLayout& layout, float alpha) {
   if (t.texture == 0 || t.width <= 0 || t.height <= 0) return;
 
   const int a = static_cast<int>(alignment_);
-  const float hx = static_cast<float>(std::clamp(a, 0, 8) % 3) * 0.5f;       // left, centre, right
+  const float hx = static_cast<float>(std::clamp(a, 0, 8) % 3) * 0.5f;  // left, centre, right
   const int row = std::clamp(a, 0, 8) / 3;
   const float vy = 1.0f - static_cast<float>(row) * 0.5f;  // upper, middle, lower
   const Vec2 local{static_cast<float>(t.width) / ppu, static_cast<float>(t.height) / ppu};

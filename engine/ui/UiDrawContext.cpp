@@ -4,7 +4,8 @@
 
 namespace engine::ui {
 
-UiDrawContext::UiDrawContext(RenderDevice& device, TextCache& text) : device_(device), text_(text) {}
+UiDrawContext::UiDrawContext(RenderDevice& device, TextCache& text)
+    : device_(device), text_(text) {}
 
 UiDrawContext::~UiDrawContext() = default;
 

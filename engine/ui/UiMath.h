@@ -20,7 +20,9 @@ struct UiRect {
   Vec2 center() const { return (min + max) * 0.5f; }
   bool empty() const { return !(max.x > min.x) || !(max.y > min.y); }
   /// Edges count as inside.
-  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool Contains(Vec2 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
   UiRect Intersect(const UiRect& o) const {
     UiRect r{glm::max(min, o.min), glm::max(glm::min(max, o.max), glm::max(min, o.min))};
     return r;
@@ -67,7 +69,8 @@ inline bool Invertible(const Affine2& m) {
 
 /// Corners of `r` under `m`: bottom-left, top-left, top-right, bottom-right.
 inline std::array<Vec2, 4> Corners(const Affine2& m, const UiRect& r) {
-  return {Apply(m, r.min), Apply(m, {r.min.x, r.max.y}), Apply(m, r.max), Apply(m, {r.max.x, r.min.y})};
+  return {Apply(m, r.min), Apply(m, {r.min.x, r.max.y}), Apply(m, r.max),
+          Apply(m, {r.max.x, r.min.y})};
 }
 /// Axis-aligned bounds of `r` under `m`.
 inline UiRect Bounds(const Affine2& m, const UiRect& r) {

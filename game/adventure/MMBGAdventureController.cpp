@@ -53,7 +53,9 @@ void MMBGAdventureController::Awake() {
   _spriteRoad = _spriteRoadDefault;
 }
 
-int MMBGAdventureController::BackgroundNumber(int level) { return level < 100 ? 0 : level % 5; }
+int MMBGAdventureController::BackgroundNumber(int level) {
+  return level < 100 ? 0 : level % 5;
+}
 
 void MMBGAdventureController::ChangeBG() {
   if (!_bgGamePlay) _bgGamePlay = GetComponent<engine::SpriteRenderer>();

@@ -30,17 +30,28 @@ void MMBonusLevel::Bind(engine::Fields& f) {
 
 std::vector<engine::GameObject*> MMBonusLevel::_Objects(int k) const {
   switch (k) {
-    case 1: return {_levelBonus10_1};
-    case 2: return {_levelBonus20_1, _levelBonus20_2};
-    case 3: return {_levelBonus30_1, _levelBonus30_2};
-    case 4: return {_levelBonus40_1, _levelBonus40_2};
-    case 5: return {_levelBonus50_1, _levelBonus50_2};
-    case 6: return {_levelBonus60_1, _levelBonus60_2};
-    case 7: return {_levelBonus70_1, _levelBonus70_2};
-    case 8: return {_levelBonus80_1, _levelBonus80_2};
-    case 9: return {_levelBonus90_1, _levelBonus90_2};
-    case 10: return {_levelBonus100_1, _levelBonus100_2};
-    default: return {};
+    case 1:
+      return {_levelBonus10_1};
+    case 2:
+      return {_levelBonus20_1, _levelBonus20_2};
+    case 3:
+      return {_levelBonus30_1, _levelBonus30_2};
+    case 4:
+      return {_levelBonus40_1, _levelBonus40_2};
+    case 5:
+      return {_levelBonus50_1, _levelBonus50_2};
+    case 6:
+      return {_levelBonus60_1, _levelBonus60_2};
+    case 7:
+      return {_levelBonus70_1, _levelBonus70_2};
+    case 8:
+      return {_levelBonus80_1, _levelBonus80_2};
+    case 9:
+      return {_levelBonus90_1, _levelBonus90_2};
+    case 10:
+      return {_levelBonus100_1, _levelBonus100_2};
+    default:
+      return {};
   }
 }
 

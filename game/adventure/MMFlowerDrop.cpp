@@ -13,12 +13,15 @@
 
 namespace ZOLT::MARBLE {
 
-void MMFlowerDrop::Bind(engine::Fields& f) { f("_rb", _rb); }
+void MMFlowerDrop::Bind(engine::Fields& f) {
+  f("_rb", _rb);
+}
 
 void MMFlowerDrop::Awake() {
   if (_rb != nullptr && &_rb->gameObject() == &gameObject()) {
-    engine::log::Warn("[MMFlowerDrop] - [Awake] - the flower's body on {} must be on a child object",
-                      gameObject().name());
+    engine::log::Warn(
+        "[MMFlowerDrop] - [Awake] - the flower's body on {} must be on a child object",
+        gameObject().name());
     _rb = nullptr;
   }
 }

@@ -8,13 +8,12 @@ using C = MARMarbleColor;
 
 // The two-colour laws in enumeration order, from RED_BLUE_LAW (10) on.
 constexpr std::array<std::array<C, 2>, 21> kPairs = {{
-    {C::Red, C::Blue},       {C::Red, C::Green},      {C::Red, C::Yellow},
-    {C::Red, C::Orange},     {C::Red, C::Indigo},     {C::Red, C::Violet},
-    {C::Blue, C::Green},     {C::Blue, C::Yellow},    {C::Blue, C::Orange},
-    {C::Blue, C::Indigo},    {C::Blue, C::Violet},    {C::Green, C::Yellow},
-    {C::Green, C::Orange},   {C::Green, C::Indigo},   {C::Green, C::Violet},
-    {C::Yellow, C::Orange},  {C::Yellow, C::Indigo},  {C::Yellow, C::Violet},
-    {C::Orange, C::Indigo},  {C::Orange, C::Violet},  {C::Indigo, C::Violet},
+    {C::Red, C::Blue},      {C::Red, C::Green},     {C::Red, C::Yellow},    {C::Red, C::Orange},
+    {C::Red, C::Indigo},    {C::Red, C::Violet},    {C::Blue, C::Green},    {C::Blue, C::Yellow},
+    {C::Blue, C::Orange},   {C::Blue, C::Indigo},   {C::Blue, C::Violet},   {C::Green, C::Yellow},
+    {C::Green, C::Orange},  {C::Green, C::Indigo},  {C::Green, C::Violet},  {C::Yellow, C::Orange},
+    {C::Yellow, C::Indigo}, {C::Yellow, C::Violet}, {C::Orange, C::Indigo}, {C::Orange, C::Violet},
+    {C::Indigo, C::Violet},
 }};
 
 constexpr std::array<const char*, 32> kNames = {
@@ -33,9 +32,13 @@ constexpr std::int32_t kLastPair = static_cast<std::int32_t>(MMConfig::GAMELAW::
 
 }  // namespace
 
-bool MMLawRules::IsOneColourLaw(std::int32_t law) { return law >= 1 && law <= 7; }
+bool MMLawRules::IsOneColourLaw(std::int32_t law) {
+  return law >= 1 && law <= 7;
+}
 
-bool MMLawRules::IsTwoColourLaw(std::int32_t law) { return law >= kFirstPair && law <= kLastPair; }
+bool MMLawRules::IsTwoColourLaw(std::int32_t law) {
+  return law >= kFirstPair && law <= kLastPair;
+}
 
 bool MMLawRules::IsSpecialLaw(std::int32_t law) {
   return law == static_cast<std::int32_t>(GAMELAW::TIME_LAW) ||
@@ -45,13 +48,20 @@ bool MMLawRules::IsSpecialLaw(std::int32_t law) {
 
 MARMarbleColor MMLawRules::OneColour(std::int32_t law) {
   switch (static_cast<GAMELAW>(law)) {
-    case GAMELAW::RED_LAW: return C::Red;
-    case GAMELAW::BLUE_LAW: return C::Blue;
-    case GAMELAW::GREEN_LAW: return C::Green;
-    case GAMELAW::YELLOW_LAW: return C::Yellow;
-    case GAMELAW::INDIGO_LAW: return C::Indigo;
-    case GAMELAW::ORANGE_LAW: return C::Orange;
-    default: return C::Violet;
+    case GAMELAW::RED_LAW:
+      return C::Red;
+    case GAMELAW::BLUE_LAW:
+      return C::Blue;
+    case GAMELAW::GREEN_LAW:
+      return C::Green;
+    case GAMELAW::YELLOW_LAW:
+      return C::Yellow;
+    case GAMELAW::INDIGO_LAW:
+      return C::Indigo;
+    case GAMELAW::ORANGE_LAW:
+      return C::Orange;
+    default:
+      return C::Violet;
   }
 }
 
@@ -61,8 +71,10 @@ std::array<MARMarbleColor, 2> MMLawRules::TwoColours(std::int32_t law) {
 }
 
 std::int32_t MMLawRules::TwoColourTarget(std::int32_t total, std::int32_t numberTwoMarble) {
-  const std::int64_t tenths = numberTwoMarble == 3 ? 12 : numberTwoMarble == 2 ? 11
-                              : numberTwoMarble == 1 ? 10 : 9;
+  const std::int64_t tenths = numberTwoMarble == 3   ? 12
+                              : numberTwoMarble == 2 ? 11
+                              : numberTwoMarble == 1 ? 10
+                                                     : 9;
   const std::int64_t scaled = static_cast<std::int64_t>(total) * tenths;
   std::int64_t whole = scaled / 10;
   std::int64_t rest = scaled % 10;

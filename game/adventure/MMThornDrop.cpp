@@ -118,7 +118,8 @@ engine::Sequence MMThornDrop::_Regrow(engine::Rigidbody2D* thorn) {
 void MMThornDrop::_PutBack(engine::Rigidbody2D& thorn) {
   SetFalling(thorn, false);
   engine::Transform& t = thorn.transform();
-  if (auto at = _dicPositions.find(&thorn); at != _dicPositions.end()) t.SetLocalPosition(at->second);
+  if (auto at = _dicPositions.find(&thorn); at != _dicPositions.end())
+    t.SetLocalPosition(at->second);
   if (auto turn = _dicRotations.find(&thorn); turn != _dicRotations.end()) {
     t.SetLocalRotation(turn->second);
   }

@@ -34,7 +34,9 @@ using Nanos = engine::GameClock::Nanos;
 
 constexpr double kDestroyStep = 0.05;
 
-bool Is(std::int32_t law, GAMELAW value) { return law == static_cast<std::int32_t>(value); }
+bool Is(std::int32_t law, GAMELAW value) {
+  return law == static_cast<std::int32_t>(value);
+}
 
 void SetText(engine::ui::Text* label, const std::string& text) {
   if (label != nullptr) label->SetText(text);
@@ -70,7 +72,9 @@ MMLevel* MMarbleAdventureController::_LevelRecord(int index) const {
   return levels != nullptr ? levels->GetAdventureLevelData(index) : nullptr;
 }
 
-void MMarbleAdventureController::_InitScore() { Score(0); }
+void MMarbleAdventureController::_InitScore() {
+  Score(0);
+}
 
 void MMarbleAdventureController::Init() {
   _currentAdventureInstance = this;
@@ -143,14 +147,22 @@ int MMarbleAdventureController::_NumberMarble2LawTotal(std::int32_t law) const {
 int MMarbleAdventureController::_NumberMarble2Law(std::int32_t law) const {
   auto counter = [this](MARMarbleColor c) {
     switch (c) {
-      case MARMarbleColor::Red: return _numberExplosiveRed;
-      case MARMarbleColor::Orange: return _numberExplosiveOrange;
-      case MARMarbleColor::Yellow: return _numberExplosiveYellow;
-      case MARMarbleColor::Green: return _numberExplosiveGreen;
-      case MARMarbleColor::Blue: return _numberExplosiveBlue;
-      case MARMarbleColor::Indigo: return _numberExplosiveIndigo;
-      case MARMarbleColor::Violet: return _numberExplosiveViolet;
-      default: return 0;
+      case MARMarbleColor::Red:
+        return _numberExplosiveRed;
+      case MARMarbleColor::Orange:
+        return _numberExplosiveOrange;
+      case MARMarbleColor::Yellow:
+        return _numberExplosiveYellow;
+      case MARMarbleColor::Green:
+        return _numberExplosiveGreen;
+      case MARMarbleColor::Blue:
+        return _numberExplosiveBlue;
+      case MARMarbleColor::Indigo:
+        return _numberExplosiveIndigo;
+      case MARMarbleColor::Violet:
+        return _numberExplosiveViolet;
+      default:
+        return 0;
     }
   };
   const auto pair = MMLawRules::TwoColours(law);
@@ -160,7 +172,8 @@ int MMarbleAdventureController::_NumberMarble2Law(std::int32_t law) const {
 // ---- the law's display and the boss
 
 Nanos MMarbleAdventureController::TimeLawNanos() const {
-  return static_cast<Nanos>(std::llround(static_cast<double>(_timeLaw) * engine::GameClock::kSecond));
+  return static_cast<Nanos>(
+      std::llround(static_cast<double>(_timeLaw) * engine::GameClock::kSecond));
 }
 
 std::string MMarbleAdventureController::TimeLeftText(Nanos limit, Nanos play) {
@@ -207,10 +220,18 @@ void MMarbleAdventureController::_GameLaw() {
 void MMarbleAdventureController::_BossController() {
   if (_bossControll == nullptr) return;
   switch (MMLawRules::BossStepFor(Score(), _scoreLaw)) {
-    case MMLawRules::BossStep::Move: _bossControll->_Move(); break;
-    case MMLawRules::BossStep::Tho: _bossControll->_Tho(); break;
-    case MMLawRules::BossStep::Angry: _bossControll->_Angry(); break;
-    case MMLawRules::BossStep::Die: _bossControll->_Die(); break;
+    case MMLawRules::BossStep::Move:
+      _bossControll->_Move();
+      break;
+    case MMLawRules::BossStep::Tho:
+      _bossControll->_Tho();
+      break;
+    case MMLawRules::BossStep::Angry:
+      _bossControll->_Angry();
+      break;
+    case MMLawRules::BossStep::Die:
+      _bossControll->_Die();
+      break;
   }
 }
 
@@ -278,7 +299,9 @@ bool MMarbleAdventureController::CheckEndGame() {
   return true;
 }
 
-bool MMarbleAdventureController::HoleEndsGame() const { return !Won(); }
+bool MMarbleAdventureController::HoleEndsGame() const {
+  return !Won();
+}
 
 engine::Sequence MMarbleAdventureController::_DestroyTrack(int track) {
   auto& list = TrackList(track);

@@ -3,22 +3,22 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <span>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/FileBytes.h"
 #include "engine/core/AssetBundle.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/services/Application.h"
+#include "game/RunLongInstance.h"
 #include "game/content/CipherSettings.h"
 #include "game/content/Encrypt.h"
 #include "game/content/MMLoadResources.h"
@@ -26,7 +26,6 @@
 #include "game/content/SceneLoaders.h"
 #include "game/content/StartupError.h"
 #include "game/data/MMReadDataJson.h"
-#include "game/RunLongInstance.h"
 
 namespace ZOLT::MARBLE {
 
@@ -41,9 +40,9 @@ constexpr double kResourceSceneDelay = 2.0;
 // The flow copies in one order and loads in another; both are kept as they are.
 constexpr std::array<std::string_view, 8> kCopyOrder = {
     "gamesceneadventure", "tutorialscene", "gamescene", "loadscene",
-    "menuscene", "resourcescene", "duplicate", "resourcemap"};
+    "menuscene",          "resourcescene", "duplicate", "resourcemap"};
 constexpr std::array<std::string_view, 8> kLoadOrder = {
-    "gamescene", "loadscene", "menuscene", "resourcescene",
+    "gamescene",     "loadscene",          "menuscene", "resourcescene",
     "tutorialscene", "gamesceneadventure", "duplicate", "resourcemap"};
 
 /// What the last successful load put into the engine. Class-wide, like the scene names.
@@ -71,7 +70,9 @@ engine::AssetBundle* Live(engine::AssetBundle* bundle) {
   return nullptr;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 /// The scene name of a scene path: the file name without folder and extension.
 std::string SceneNameOf(const std::string& path) {
@@ -119,15 +120,23 @@ void MMDownLoadSceneManager::OnDestroy() {
   if (_instance.get() == this) _instance = nullptr;
 }
 
-engine::AssetBundle* MMDownLoadSceneManager::AssetBundleMap() { return Live(loaded().map); }
+engine::AssetBundle* MMDownLoadSceneManager::AssetBundleMap() {
+  return Live(loaded().map);
+}
 
-engine::AssetBundle* MMDownLoadSceneManager::AssetData() { return Live(loaded().data); }
+engine::AssetBundle* MMDownLoadSceneManager::AssetData() {
+  return Live(loaded().data);
+}
 
 // ---- the flow
 
-void MMDownLoadSceneManager::NotNewVersionAsset() { _LoadAllThenResourceScene(); }
+void MMDownLoadSceneManager::NotNewVersionAsset() {
+  _LoadAllThenResourceScene();
+}
 
-void MMDownLoadSceneManager::UpdateCompleted() { _LoadAllThenResourceScene(); }
+void MMDownLoadSceneManager::UpdateCompleted() {
+  _LoadAllThenResourceScene();
+}
 
 void MMDownLoadSceneManager::_LoadAllThenResourceScene() {
   _loadStarted = true;
@@ -206,8 +215,8 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
   } else if (bytes->empty()) {
     problem = "the packaged file " + source.string() + " is empty";
   } else if (engine::WriteFileAtomically(target, *bytes, problem)) {
-    engine::log::Info("[MMDownLoadSceneManager] - [_CopyData] - copied {} ({} bytes) to {}",
-                      name, bytes->size(), target.string());
+    engine::log::Info("[MMDownLoadSceneManager] - [_CopyData] - copied {} ({} bytes) to {}", name,
+                      bytes->size(), target.string());
     return target;
   }
   engine::log::Warn("[MMDownLoadSceneManager] - [_CopyData] - {}: {}{}", name, problem,
@@ -218,8 +227,9 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
 
 // ---- loading
 
-std::unique_ptr<engine::AssetBundle> MMDownLoadSceneManager::_ReadBundle(
-    std::string_view name, const fs::path& file, std::string& error) const {
+std::unique_ptr<engine::AssetBundle> MMDownLoadSceneManager::_ReadBundle(std::string_view name,
+                                                                         const fs::path& file,
+                                                                         std::string& error) const {
   const std::string which = "Bundle " + Quoted(name) + " (file " + file.string() + ")";
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
@@ -270,11 +280,15 @@ std::unique_ptr<engine::AssetBundle> MMDownLoadSceneManager::_ReadBundleOrPackag
   const auto bytes = bundle ? engine::ReadFileBytes(packaged) : std::nullopt;
   std::string writeProblem;
   if (bytes && engine::WriteFileAtomically(file, *bytes, writeProblem)) {
-    engine::log::Warn("[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
-                      "replaces it", error);
+    engine::log::Warn(
+        "[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
+        "replaces it",
+        error);
   } else if (bundle) {
-    engine::log::Warn("[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
-                      "is read in its place ({})", error, writeProblem);
+    engine::log::Warn(
+        "[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
+        "is read in its place ({})",
+        error, writeProblem);
   } else {
     error = packagedProblem;  // the packaged file is what would set it right
   }
@@ -380,9 +394,9 @@ bool MMDownLoadSceneManager::LoadAllBundles(std::string* error) {
   engine::AssetBundle* data = load(kDataBundle, message);
   if (!data) return fail(message);
   engine::AssetBundle* map = byName["resourcemap"];
-  const std::string dataProblem = _LoadLevelData(
-      *data, "bundle \"data\" (file " + files[kDataBundle].string() + ")", *map,
-      "bundle \"resourcemap\" (file " + files["resourcemap"].string() + ")");
+  const std::string dataProblem =
+      _LoadLevelData(*data, "bundle \"data\" (file " + files[kDataBundle].string() + ")", *map,
+                     "bundle \"resourcemap\" (file " + files["resourcemap"].string() + ")");
   if (!dataProblem.empty()) return fail(dataProblem);
 
   for (auto& [target, name] : names) *target = std::move(name);
@@ -394,8 +408,9 @@ bool MMDownLoadSceneManager::LoadAllBundles(std::string* error) {
   MMLoadResources::Instance();  // the catalogue's track templates now come from the map bundle
 
   if (versionChanged && copyProblems.empty()) _RememberCopiedVersion(version);
-  engine::log::Info("[MMDownLoadSceneManager] - [LoadAllBundles] - {} bundles loaded, first scene {}",
-                    added.size(), SceneResource);
+  engine::log::Info(
+      "[MMDownLoadSceneManager] - [LoadAllBundles] - {} bundles loaded, first scene {}",
+      added.size(), SceneResource);
   return true;
 }
 
@@ -410,8 +425,10 @@ const engine::Template* MMDownLoadSceneManager::GetMapFromAssetBundle(std::strin
   if (!bytes) return nullptr;
   auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    engine::log::Warn("[MMDownLoadSceneManager] - [GetMapFromAssetBundle] - '{}' is not a valid "
-                      "template document", nameMap);
+    engine::log::Warn(
+        "[MMDownLoadSceneManager] - [GetMapFromAssetBundle] - '{}' is not a valid "
+        "template document",
+        nameMap);
     return nullptr;
   }
   auto tmpl = std::make_unique<engine::Template>(std::string(nameMap), std::move(doc));

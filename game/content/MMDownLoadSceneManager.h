@@ -30,7 +30,7 @@ class MMDownLoadSceneManager final : public engine::Component {
  public:
   /// The bundle files, in the order the update walk fetches them; the data bundle comes apart.
   static constexpr std::array<std::string_view, 8> ALLFILEUP = {
-      "resourcescene", "menuscene", "loadscene", "tutorialscene",
+      "resourcescene",      "menuscene", "loadscene", "tutorialscene",
       "gamesceneadventure", "gamescene", "duplicate", "resourcemap"};
   static constexpr std::string_view kDataBundle = "data";
   static constexpr std::string_view kBundleExtension = "up";

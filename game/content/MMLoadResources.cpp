@@ -5,9 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/RunLongInstance.h"
 #include "game/content/MMDownLoadSceneManager.h"
 #include "game/data/MMReadDataJson.h"
-#include "game/RunLongInstance.h"
 
 namespace ZOLT::MARBLE {
 
@@ -25,7 +25,9 @@ MMLoadResources* MMLoadResources::Instance() {
   return &obj.AddComponent<MMLoadResources>();
 }
 
-void MMLoadResources::ResetInstanceForTests() { _instance = nullptr; }
+void MMLoadResources::ResetInstanceForTests() {
+  _instance = nullptr;
+}
 
 void MMLoadResources::Awake() {
   if (!ClaimRunLongInstance(*this, _instance, "MMLoadResources")) return;

@@ -14,9 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/MMDownLoadSceneManager.h"
 #include "game/content/SceneLoaders.h"
-#include "game/gameplay/MMGamePlayManager.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMLevelManager.h"
+#include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMLevel.h"
 
 namespace ZOLT::MARBLE {

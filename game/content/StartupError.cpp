@@ -88,12 +88,20 @@ void StartupError::Report(std::string_view message) {
   if (s.quitOverride.value_or(!DrawsToAWindow())) engine.Quit();
 }
 
-bool StartupError::HasError() { return state().reported; }
+bool StartupError::HasError() {
+  return state().reported;
+}
 
-const std::string& StartupError::Message() { return state().message; }
+const std::string& StartupError::Message() {
+  return state().message;
+}
 
-void StartupError::SetQuitOnError(std::optional<bool> quit) { state().quitOverride = quit; }
+void StartupError::SetQuitOnError(std::optional<bool> quit) {
+  state().quitOverride = quit;
+}
 
-void StartupError::ResetForTests() { state() = State{}; }
+void StartupError::ResetForTests() {
+  state() = State{};
+}
 
 }  // namespace ZOLT::MARBLE

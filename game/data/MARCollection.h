@@ -36,11 +36,11 @@ class MARCollection final {
 
   /// Puts `insertMarble` between `otherSide1` and `otherSide2` (neighbours, in either order), or
   /// beside the single record when both are the same (`side` picks in front or behind), and returns
-  /// the explosion groups: group 0 the immediate match, each further group the run that meets across
-  /// the closing gap. Changes nothing and returns no groups when a neighbour is missing, the record
-  /// is already here or the neighbours are further apart. A `Destroy` beside a single record always
-  /// goes in and pairs with it; a `Boom` returns one group of the records around it (up to three
-  /// each way) for the caller to narrow down and pass to `ExplosionExtension`. With
+  /// the explosion groups: group 0 the immediate match, each further group the run that meets
+  /// across the closing gap. Changes nothing and returns no groups when a neighbour is missing, the
+  /// record is already here or the neighbours are further apart. A `Destroy` beside a single record
+  /// always goes in and pairs with it; a `Boom` returns one group of the records around it (up to
+  /// three each way) for the caller to narrow down and pass to `ExplosionExtension`. With
   /// `insertComplete` set an ordinary record is not put in (and so makes no groups).
   Groups Insert(const MARMarble& insertMarble, const MARMarble& otherSide1,
                 const MARMarble& otherSide2, MARSide side, bool insertComplete);

@@ -20,8 +20,9 @@ class MARMarble final {
   std::int32_t Index() const { return _index; }
   MARMarbleColor ColorIndex() const { return _color; }
 
-  /// Colour match as the controller's gap and touch tests see it: never with `Unknown`; a `UniColor`
-  /// on either side matches anything else. (Collections group by plain colour equality instead.)
+  /// Colour match as the controller's gap and touch tests see it: never with `Unknown`; a
+  /// `UniColor` on either side matches anything else. (Collections group by plain colour equality
+  /// instead.)
   bool IsSameColor(const MARMarble& other) const;
 
   bool operator==(const MARMarble& other) const {

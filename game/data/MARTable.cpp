@@ -40,8 +40,8 @@ MARMarble MARTable::GenerateNewMarble() const {
     colors.insert(colors.end(), present.begin(), present.end());
   }
   if (colors.empty()) {
-    colors = {MARMarbleColor::Red,  MARMarbleColor::Orange, MARMarbleColor::Yellow,
-              MARMarbleColor::Green, MARMarbleColor::Blue,  MARMarbleColor::Indigo,
+    colors = {MARMarbleColor::Red,   MARMarbleColor::Orange, MARMarbleColor::Yellow,
+              MARMarbleColor::Green, MARMarbleColor::Blue,   MARMarbleColor::Indigo,
               MARMarbleColor::Violet};
   }
   const int n = static_cast<int>(colors.size());
@@ -49,6 +49,8 @@ MARMarble MARTable::GenerateNewMarble() const {
   return MARMarble(colors[static_cast<std::size_t>(draw % n)]);
 }
 
-MARMarble MARTable::GenerateNewMarble(MARMarbleColor color) const { return MARMarble(color); }
+MARMarble MARTable::GenerateNewMarble(MARMarbleColor color) const {
+  return MARMarble(color);
+}
 
 }  // namespace ZOLT::MARBLE

@@ -18,8 +18,7 @@ bool ReadString(const nlohmann::json& obj, const char* name, std::string& out,
   return true;
 }
 
-bool ReadInt(const nlohmann::json& obj, const char* name, std::int32_t& out,
-             std::string& problem) {
+bool ReadInt(const nlohmann::json& obj, const char* name, std::int32_t& out, std::string& problem) {
   const auto it = obj.find(name);
   if (it == obj.end()) return true;
   const bool whole = it->is_number_integer();

@@ -4,11 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Encoding.h"
 #include "engine/core/Engine.h"
@@ -29,8 +28,12 @@ std::unique_ptr<MMDataManager>& InstanceSlot() {
   return instance;
 }
 
-IOManager& IO() { return IOManager::Instance(); }
-engine::SettingsStore& Settings() { return engine::Engine::Current().settings(); }
+IOManager& IO() {
+  return IOManager::Instance();
+}
+engine::SettingsStore& Settings() {
+  return engine::Engine::Current().settings();
+}
 
 /// The whole text as a decimal int64, as the store writes it; nullopt for anything else.
 std::optional<std::int64_t> ParseTicks(std::string_view text) {
@@ -41,7 +44,9 @@ std::optional<std::int64_t> ParseTicks(std::string_view text) {
   return value;
 }
 
-std::string TicksText(std::int64_t ticks) { return std::to_string(ticks); }
+std::string TicksText(std::int64_t ticks) {
+  return std::to_string(ticks);
+}
 
 int AddSaturated(int total, int increment) {
   if (increment > std::numeric_limits<int>::max() - total) return std::numeric_limits<int>::max();

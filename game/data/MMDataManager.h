@@ -208,7 +208,7 @@ class MMDataManager final {
   int ratingTimeOpen = 0;
   int _timesBoom = 5;
   int _timesDestroy = 5;
-  int _live = -1;                     // -1 = not yet read
+  int _live = -1;                       // -1 = not yet read
   std::int64_t _timeRecruitTicks = -1;  // -1 = not yet read
   int _gold = 1000;
   float _timePlay = 0.f;

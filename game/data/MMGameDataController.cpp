@@ -5,7 +5,9 @@ namespace ZOLT::MARBLE {
 std::unique_ptr<MMGameDataController> MMGameDataController::_instance;
 ZOLT::MARBLE::MARTable MMGameDataController::MARTable;
 
-MMGameDataController::MMGameDataController() { MARTable = ZOLT::MARBLE::MARTable(); }
+MMGameDataController::MMGameDataController() {
+  MARTable = ZOLT::MARBLE::MARTable();
+}
 
 MMGameDataController& MMGameDataController::getInstance() {
   if (!_instance) _instance.reset(new MMGameDataController());

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/data/MMReadDataJson.h"
 #include "game/RunLongInstance.h"
+#include "game/data/MMReadDataJson.h"
 
 namespace ZOLT::MARBLE {
 
@@ -51,7 +51,9 @@ int MMLevelManager::MainLevelsCount() const {
   return data ? data->MainLevelsCount() : 0;
 }
 
-int MMLevelManager::AdventureLevelsCount() const { return MainLevelsCount(); }
+int MMLevelManager::AdventureLevelsCount() const {
+  return MainLevelsCount();
+}
 
 MMLevel* MMLevelManager::GetMainLevelData(int index) const {
   if (index < 0 || index >= MainLevelsCount()) return nullptr;

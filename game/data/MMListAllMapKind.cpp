@@ -13,7 +13,9 @@ MMListAllMapKind* MMListAllMapKind::FindTagged() {
   return tagged ? tagged->GetComponent<MMListAllMapKind>() : nullptr;
 }
 
-void MMListAllMapKind::Bind(engine::Fields& f) { f("_allMapKind", _allMapKind); }
+void MMListAllMapKind::Bind(engine::Fields& f) {
+  f("_allMapKind", _allMapKind);
+}
 
 std::shared_ptr<engine::Sprite> MMListAllMapKind::GetMapKind(int number) const {
   if (number < 0 || static_cast<std::size_t>(number) >= _allMapKind.size()) return nullptr;

@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "game/RunLongInstance.h"
 #include "game/data/MMDataManager.h"
 #include "game/gameplay/MMLevel.h"
-#include "game/RunLongInstance.h"
 
 namespace ZOLT::MARBLE {
 
@@ -25,7 +25,9 @@ const char* kMapKindMember = "mapkind";
 const char* kCollectionMember = "collection";
 const char* kTemplateNameMember = "mk_name";
 
-std::string Member(const std::string& name) { return "member '" + name + "'"; }
+std::string Member(const std::string& name) {
+  return "member '" + name + "'";
+}
 
 // The string members of a levels or map-kinds entry; the members the catalogue reads must be
 // texts, others of any type are skipped.
@@ -71,7 +73,9 @@ MMReadDataJson* MMReadDataJson::Instance() {
   return &made;
 }
 
-void MMReadDataJson::ResetInstanceForTests() { _instance = nullptr; }
+void MMReadDataJson::ResetInstanceForTests() {
+  _instance = nullptr;
+}
 
 void MMReadDataJson::Awake() {
   ClaimRunLongInstance(*this, _instance, "MMReadDataJson");
@@ -115,8 +119,7 @@ bool MMReadDataJson::InitDataMarble(const engine::AssetBundle& bundle, std::stri
 
 bool MMReadDataJson::InitDataMarble(const std::optional<std::string>& collectionMarbles,
                                     const std::optional<std::string>& mapKinds,
-                                    const std::optional<std::string>& levels,
-                                    std::string* error) {
+                                    const std::optional<std::string>& levels, std::string* error) {
   std::vector<std::string> problems;
   const std::pair<FileLoadData, const std::optional<std::string>*> files[] = {
       {FileLoadData::COLLETION_MARBLES, &collectionMarbles},
@@ -241,7 +244,9 @@ void MMReadDataJson::_CheckReferences(std::vector<std::string>& problems) const 
 
 // ---- lookups
 
-std::string MMReadDataJson::LevelKey(int index) { return "map_" + std::to_string(index); }
+std::string MMReadDataJson::LevelKey(int index) {
+  return "map_" + std::to_string(index);
+}
 
 const std::map<std::string, UIColor>& MMReadDataJson::_DicParseUIColor() {
   static const std::map<std::string, UIColor> table = {
@@ -395,7 +400,9 @@ MMLevel* MMReadDataJson::_GetLevels(int index, LawMarbles law) {
   return level;
 }
 
-MMLevel* MMReadDataJson::GetMainLevels(int index) { return _GetLevels(index, LawMarbles::level); }
+MMLevel* MMReadDataJson::GetMainLevels(int index) {
+  return _GetLevels(index, LawMarbles::level);
+}
 
 MMLevel* MMReadDataJson::GetAdventureLevels(int index) {
   return _GetLevels(index, LawMarbles::adventure);

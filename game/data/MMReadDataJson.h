@@ -2,12 +2,11 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -159,7 +158,6 @@ class MMReadDataJson final : public engine::Component {
   MapTemplateLookup _mapTemplateLookup;
 
   static engine::WeakRef<MMReadDataJson> _instance;
-
 };
 
 }  // namespace ZOLT::MARBLE

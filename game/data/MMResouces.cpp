@@ -13,7 +13,9 @@ MMResouces* MMResouces::Instance() {
   return engine::Engine::Current().FindObjectOfType<MMResouces>(true);
 }
 
-void MMResouces::Bind(engine::Fields& f) { f("UIMarbles", UIMarbles); }
+void MMResouces::Bind(engine::Fields& f) {
+  f("UIMarbles", UIMarbles);
+}
 
 void MMResouces::Awake() {
   for (MMResouces* other : engine().FindObjectsOfType<MMResouces>(true)) {

@@ -13,8 +13,12 @@ MMSingletonData& MMSingletonData::Instance() {
   return *_instance;
 }
 
-void MMSingletonData::ResetInstanceForTests() { _instance.reset(); }
+void MMSingletonData::ResetInstanceForTests() {
+  _instance.reset();
+}
 
-int MMSingletonData::setWinCount() { return ++_WinCount; }
+int MMSingletonData::setWinCount() {
+  return ++_WinCount;
+}
 
 }  // namespace ZOLT::MARBLE

@@ -55,8 +55,12 @@ bool Utils::ReadyTagForTime(const std::string& tag, float second) {
   return Elapsed(now, it->second, SpacingTicks(second));
 }
 
-void Utils::ResetTagForTime(const std::string& tag) { _dicTagForTime()[tag] = NowTicks(); }
+void Utils::ResetTagForTime(const std::string& tag) {
+  _dicTagForTime()[tag] = NowTicks();
+}
 
-void Utils::ResetInstanceForTests() { _dicTagForTime().clear(); }
+void Utils::ResetInstanceForTests() {
+  _dicTagForTime().clear();
+}
 
 }  // namespace ZOLT::CORE

@@ -6,13 +6,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/tween/PathTween.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/adventure/MMLawRules.h"
 #include "game/adventure/MMarbleAdventureController.h"
@@ -114,9 +114,8 @@ void MMAutoPlayer::Update() {
   }
   _FollowBarriers(*controller);
   MMShooterController* shooter = controller->Shooter;
-  if (shooter == nullptr || !shooter->isStart ||
-      shooter->State != SHOOTER_STATE::READY || !shooter->isCanShot ||
-      shooter->_BallBefore() == nullptr) {
+  if (shooter == nullptr || !shooter->isStart || shooter->State != SHOOTER_STATE::READY ||
+      !shooter->isCanShot || shooter->_BallBefore() == nullptr) {
     return;
   }
   if (_wait > 0) {
@@ -207,8 +206,8 @@ Choice::Track MMAutoPlayer::_SnapshotTrack(const MMMablesController& controller,
     Choice::Marble entry;
     const auto it = byIndex.find(record.Index());
     const MMMarble* m = it == byIndex.end() ? nullptr : it->second;
-    entry.present = m != nullptr && m->gameObject().activeInHierarchy() &&
-                    m->Motion() != nullptr && m->State() != MARBLE_STATE::EXPLOSIVE;
+    entry.present = m != nullptr && m->gameObject().activeInHierarchy() && m->Motion() != nullptr &&
+                    m->State() != MARBLE_STATE::EXPLOSIVE;
     if (entry.present) {
       entry.place = Flat(m->transform().position());
       entry.velocity = Velocity(*m, clockScale);

@@ -62,8 +62,7 @@ class MMAutoPlayer final : public engine::Component {
   /// whether a shot can hit it) and its pusher.
   MMAutoPlayerChoice::Track _SnapshotTrack(const MMMablesController& controller,
                                            const engine::Camera& camera, int t,
-                                           const MARCollection& collection,
-                                           float clockScale) const;
+                                           const MARCollection& collection, float clockScale) const;
   /// The tunnel mouths and the barriers (with the velocities followed so far).
   void _SnapshotObstacles(const MMMablesController& controller,
                           MMAutoPlayerChoice::Board& board) const;

@@ -253,7 +253,8 @@ std::optional<engine::Vec2> OpenSpace(const Choice::Board& board) {
           if (TouchAlong(PlaceAt(m, later), reach, board.from, u)) clear = false;
         }
       }
-      if (track.pusher && !track.pusherUnderBridge && TouchAlong(*track.pusher, PusherReach(board) * kMargin, board.from, u)) {
+      if (track.pusher && !track.pusherUnderBridge &&
+          TouchAlong(*track.pusher, PusherReach(board) * kMargin, board.from, u)) {
         clear = false;
       }
       if (!clear) break;
@@ -441,7 +442,7 @@ MARCollection::Groups MMAutoPlayerChoice::PredictGroups(const Board& board, int 
 }
 
 MMAutoPlayerChoice::Item MMAutoPlayerChoice::ChooseItem(const Board& board, bool boomReady,
-                                                         bool destroyReady) {
+                                                        bool destroyReady) {
   if (!boomReady && !destroyReady) return Item::None;
   if (destroyReady) {
     float front = 0.0f;

@@ -39,8 +39,8 @@ class MMGameRecorder final : public engine::Component {
     std::string law = "DEFAUL_LAW";  // the level's law; classic levels have none
     int lawTarget = 0;               // the law's goal (marbles, seconds or points)
     int lawProgress = 0;             // how far the game got toward it, in the same unit
-    std::uint64_t frames = 0;  // frames since the game scene opened
-    int stackedMarbles = 0;    // marbles sharing one place on a track, taken when the run ends
+    std::uint64_t frames = 0;        // frames since the game scene opened
+    int stackedMarbles = 0;  // marbles sharing one place on a track, taken when the run ends
   };
 
   void LateUpdate() override;

@@ -78,20 +78,29 @@ void MMBuyGold::Awake() {
 
 void MMBuyGold::OnEnable() {
   SetShown(_effectFireWord, false);
-  MMGameIAPSingleton::Instance().InitUIPopupBuyGold(_btnBuyGold, _btnOk, _timesBoom,
-                                                    _timesDestroy, _talkSomething, _txtTitle,
-                                                    _effectFireWord);
+  MMGameIAPSingleton::Instance().InitUIPopupBuyGold(_btnBuyGold, _btnOk, _timesBoom, _timesDestroy,
+                                                    _talkSomething, _txtTitle, _effectFireWord);
 }
 
 void MMBuyGold::_BtnBuySpecialOfGold() {
   if (MMDataManager::Instance().IsOneSpecialOffer()) return;
   _OpenPack(1);
 }
-void MMBuyGold::_BtnBuyPileOfGold() { _OpenPack(2); }
-void MMBuyGold::_BtnBuyBagOfGold() { _OpenPack(3); }
-void MMBuyGold::_BtnBuySackOfGold() { _OpenPack(4); }
-void MMBuyGold::_BtnBuyBoxOfGold() { _OpenPack(5); }
-void MMBuyGold::_BtnBuyTreasureOfGold() { _OpenPack(6); }
+void MMBuyGold::_BtnBuyPileOfGold() {
+  _OpenPack(2);
+}
+void MMBuyGold::_BtnBuyBagOfGold() {
+  _OpenPack(3);
+}
+void MMBuyGold::_BtnBuySackOfGold() {
+  _OpenPack(4);
+}
+void MMBuyGold::_BtnBuyBoxOfGold() {
+  _OpenPack(5);
+}
+void MMBuyGold::_BtnBuyTreasureOfGold() {
+  _OpenPack(6);
+}
 
 void MMBuyGold::_OpenPack(int flag) {
   const GoldPack* pack = Pack(flag);
@@ -131,13 +140,26 @@ void MMBuyGold::_Buy() {
   if (pack->flag == 1 && MMDataManager::Instance().IsOneSpecialOffer()) return;
   MMGameIAPSingleton& iap = MMGameIAPSingleton::Instance();
   switch (pack->flag) {
-    case 1: iap.OnClickBuySpecialGold(); break;
-    case 2: iap.OnClickBuyPileGold(); break;
-    case 3: iap.OnClickBuyBagGold(); break;
-    case 4: iap.OnClickBuySackGold(); break;
-    case 5: iap.OnClickBuyBoxGold(); break;
-    case 6: iap.OnClickBuyTreasureGold(); break;
-    default: return;
+    case 1:
+      iap.OnClickBuySpecialGold();
+      break;
+    case 2:
+      iap.OnClickBuyPileGold();
+      break;
+    case 3:
+      iap.OnClickBuyBagGold();
+      break;
+    case 4:
+      iap.OnClickBuySackGold();
+      break;
+    case 5:
+      iap.OnClickBuyBoxGold();
+      break;
+    case 6:
+      iap.OnClickBuyTreasureGold();
+      break;
+    default:
+      return;
   }
   MMFireBaseData::LogEventBuySomethingAtShop(pack->event, "ClickBtn", 1);
 }

@@ -16,9 +16,15 @@ void MMChangeImaBuyItem::Bind(engine::Fields& f) {
   f("_ima", _ima);
 }
 
-void MMChangeImaBuyItem::_BuyHeart() { _FlyAway(_imaHeart); }
-void MMChangeImaBuyItem::_BuyDestroy() { _FlyAway(_imaDestroy); }
-void MMChangeImaBuyItem::_BuyBoom() { _FlyAway(_imaBoom); }
+void MMChangeImaBuyItem::_BuyHeart() {
+  _FlyAway(_imaHeart);
+}
+void MMChangeImaBuyItem::_BuyDestroy() {
+  _FlyAway(_imaDestroy);
+}
+void MMChangeImaBuyItem::_BuyBoom() {
+  _FlyAway(_imaBoom);
+}
 
 void MMChangeImaBuyItem::_FlyAway(const std::shared_ptr<engine::Sprite>& picture) {
   if (_ima) _ima->SetSprite(picture);

@@ -22,7 +22,9 @@ MMGameIAPSingleton& MMGameIAPSingleton::Instance() {
   return *holder;
 }
 
-void MMGameIAPSingleton::ResetInstanceForTests() { Holder().reset(); }
+void MMGameIAPSingleton::ResetInstanceForTests() {
+  Holder().reset();
+}
 
 void MMGameIAPSingleton::InitUIPopupBuyGold(engine::GameObject* _buy, engine::GameObject* _ok,
                                             engine::ui::Text* _timesBoom,
@@ -39,12 +41,24 @@ void MMGameIAPSingleton::InitUIPopupBuyGold(engine::GameObject* _buy, engine::Ga
   _effectFireWorld = effectFireWorld;
 }
 
-void MMGameIAPSingleton::OnClickBuySpecialGold() { _BuyGold(1, "OnClickBuySpecialGold"); }
-void MMGameIAPSingleton::OnClickBuyPileGold() { _BuyGold(2, "OnClickBuyPileGold"); }
-void MMGameIAPSingleton::OnClickBuyBagGold() { _BuyGold(3, "OnClickBuyBagGold"); }
-void MMGameIAPSingleton::OnClickBuySackGold() { _BuyGold(4, "OnClickBuySackGold"); }
-void MMGameIAPSingleton::OnClickBuyBoxGold() { _BuyGold(5, "OnClickBuyBoxGold"); }
-void MMGameIAPSingleton::OnClickBuyTreasureGold() { _BuyGold(6, "OnClickBuyTreasureGold"); }
+void MMGameIAPSingleton::OnClickBuySpecialGold() {
+  _BuyGold(1, "OnClickBuySpecialGold");
+}
+void MMGameIAPSingleton::OnClickBuyPileGold() {
+  _BuyGold(2, "OnClickBuyPileGold");
+}
+void MMGameIAPSingleton::OnClickBuyBagGold() {
+  _BuyGold(3, "OnClickBuyBagGold");
+}
+void MMGameIAPSingleton::OnClickBuySackGold() {
+  _BuyGold(4, "OnClickBuySackGold");
+}
+void MMGameIAPSingleton::OnClickBuyBoxGold() {
+  _BuyGold(5, "OnClickBuyBoxGold");
+}
+void MMGameIAPSingleton::OnClickBuyTreasureGold() {
+  _BuyGold(6, "OnClickBuyTreasureGold");
+}
 
 void MMGameIAPSingleton::_BuyGold(int flag, const char* operation) {
   _flag = flag;

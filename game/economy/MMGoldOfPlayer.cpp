@@ -57,8 +57,8 @@ int MMGoldOfPlayer::WinGoldAdventure(int oldStar, int bonusGold) {
 std::string MMGoldOfPlayer::FormatGold(std::int64_t value) {
   const bool negative = value < 0;
   // Through unsigned so the lowest 64-bit value has a magnitude too.
-  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value)
-                                     : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::string digits = std::to_string(magnitude);
   std::string out;
   const std::size_t n = digits.size();
@@ -145,7 +145,9 @@ void MMGoldOfPlayer::_PlusGold() {
   if (!content) return;
   engine::TweenValue(
       engine().tweens(), [content] { return content->anchoredPosition().y; },
-      [content](float y) { content->SetAnchoredPosition({content->anchoredPosition().x, y}); },
+      [content](float y) {
+        content->SetAnchoredPosition({content->anchoredPosition().x, y});
+      },
       kShopGoldPacksY, kShopScrollSeconds)
       .SetTarget(&content->transform());
 }

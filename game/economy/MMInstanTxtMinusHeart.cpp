@@ -6,8 +6,12 @@
 
 namespace ZOLT::MARBLE {
 
-void MMInstanTxtMinusHeart::Bind(engine::Fields& f) { f("_txtMinusHeart", _txtMinusHeart); }
+void MMInstanTxtMinusHeart::Bind(engine::Fields& f) {
+  f("_txtMinusHeart", _txtMinusHeart);
+}
 
-void MMInstanTxtMinusHeart::_Destroytxt() { engine().Destroy(gameObject(), kLifetime); }
+void MMInstanTxtMinusHeart::_Destroytxt() {
+  engine().Destroy(gameObject(), kLifetime);
+}
 
 }  // namespace ZOLT::MARBLE

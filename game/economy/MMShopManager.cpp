@@ -78,7 +78,9 @@ void MMShopManager::_CloseShop() {
   gameObject().SetActive(false);
 }
 
-void MMShopManager::OnEnable() { _DefaultOnShop(); }
+void MMShopManager::OnEnable() {
+  _DefaultOnShop();
+}
 
 void MMShopManager::Update() {
   _GreyOwned();
@@ -222,9 +224,15 @@ void MMShopManager::_InsImaItem(BuyItem buyItem) {
   auto* change = item->GetComponent<MMChangeImaBuyItem>();
   if (!change) return;
   switch (buyItem) {
-    case BuyItem::BuyHeart: change->_BuyHeart(); break;
-    case BuyItem::BuyDestroy: change->_BuyDestroy(); break;
-    case BuyItem::BuyBoom: change->_BuyBoom(); break;
+    case BuyItem::BuyHeart:
+      change->_BuyHeart();
+      break;
+    case BuyItem::BuyDestroy:
+      change->_BuyDestroy();
+      break;
+    case BuyItem::BuyBoom:
+      change->_BuyBoom();
+      break;
   }
 }
 

@@ -7,7 +7,9 @@ namespace ZOLT::MARBLE {
 
 engine::WeakRef<MMTimeManager> MMTimeManager::_Instance;
 
-void MMTimeManager::Awake() { ClaimRunLongInstance(*this, _Instance, "MMTimeManager"); }
+void MMTimeManager::Awake() {
+  ClaimRunLongInstance(*this, _Instance, "MMTimeManager");
+}
 
 void MMTimeManager::Update() {
   MMDataManager& data = MMDataManager::Instance();

@@ -15,7 +15,9 @@ namespace ZOLT::MARBLE {
 namespace {
 const engine::Color kRed = engine::Color::Bytes(255, 40, 40);
 
-bool Shown(const engine::GameObject* obj) { return obj != nullptr && obj->activeSelf(); }
+bool Shown(const engine::GameObject* obj) {
+  return obj != nullptr && obj->activeSelf();
+}
 }  // namespace
 
 void MMTimeToPlay::Bind(engine::Fields& f) {
@@ -55,8 +57,8 @@ void MMTimeToPlay::Update() {
       _txtTimeOut->gameObject().SetActive(false);
     } else {
       _txtTimeOut->gameObject().SetActive(true);
-      _TxtTimeOut(
-          std::max<std::int64_t>(0, MMDataManager::kRecruitSeconds - data.TimeRecruitDurationInSeconds()));
+      _TxtTimeOut(std::max<std::int64_t>(
+          0, MMDataManager::kRecruitSeconds - data.TimeRecruitDurationInSeconds()));
     }
   }
 }

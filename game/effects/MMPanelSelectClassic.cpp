@@ -57,7 +57,8 @@ void MMPanelSelectClassic::_ShowPanel() {
 void MMPanelSelectClassic::_OffPanel() {
   ButtonSound();
   if (_panelSelectClassic) _panelSelectClassic->SetActive(false);
-  if (_imaHandSelectClassic && _imaHandSelectClassic->activeSelf()) _imaHandSelectClassic->SetActive(false);
+  if (_imaHandSelectClassic && _imaHandSelectClassic->activeSelf())
+    _imaHandSelectClassic->SetActive(false);
 }
 
 }  // namespace ZOLT::MARBLE

@@ -28,9 +28,13 @@ void MMPoolParticleManager::Bind(engine::Fields& fields) {
   fields("_amountSmoke2", _amountSmoke2);
 }
 
-void MMPoolParticleManager::Awake() { SharedInstance = this; }
+void MMPoolParticleManager::Awake() {
+  SharedInstance = this;
+}
 
-void MMPoolParticleManager::Start() { _FillPools(); }
+void MMPoolParticleManager::Start() {
+  _FillPools();
+}
 
 void MMPoolParticleManager::OnDestroy() {
   if (SharedInstance == this) SharedInstance = nullptr;
@@ -42,14 +46,22 @@ engine::Color MMPoolParticleManager::ParticleColor(MARMarbleColor color) {
                          static_cast<float>(b) / 255.0f, 1.0f};
   };
   switch (color) {
-    case MARMarbleColor::Red: return rgb(255, 46, 13);
-    case MARMarbleColor::Orange: return rgb(255, 184, 0);
-    case MARMarbleColor::Yellow: return rgb(255, 255, 50);
-    case MARMarbleColor::Green: return rgb(79, 255, 17);
-    case MARMarbleColor::Blue: return rgb(60, 173, 255);
-    case MARMarbleColor::Indigo: return rgb(52, 58, 73);
-    case MARMarbleColor::Violet: return rgb(255, 44, 255);
-    default: return engine::Color::White();
+    case MARMarbleColor::Red:
+      return rgb(255, 46, 13);
+    case MARMarbleColor::Orange:
+      return rgb(255, 184, 0);
+    case MARMarbleColor::Yellow:
+      return rgb(255, 255, 50);
+    case MARMarbleColor::Green:
+      return rgb(79, 255, 17);
+    case MARMarbleColor::Blue:
+      return rgb(60, 173, 255);
+    case MARMarbleColor::Indigo:
+      return rgb(52, 58, 73);
+    case MARMarbleColor::Violet:
+      return rgb(255, 44, 255);
+    default:
+      return engine::Color::White();
   }
 }
 
@@ -129,11 +141,13 @@ void MMPoolParticleManager::_Tint(engine::GameObject& copy, MARMarbleColor color
   const engine::Color tint = ParticleColor(color);
   if (auto* root = copy.GetComponent<engine::ParticleSystem>()) root->startColor = tint;
   for (engine::Transform* child : copy.transform().children()) {
-    if (auto* system = child->gameObject().GetComponent<engine::ParticleSystem>()) system->startColor = tint;
+    if (auto* system = child->gameObject().GetComponent<engine::ParticleSystem>())
+      system->startColor = tint;
   }
 }
 
-void MMPoolParticleManager::InsTanceIceParticle(engine::Vec3 position, float scale, MARMarbleColor color) {
+void MMPoolParticleManager::InsTanceIceParticle(engine::Vec3 position, float scale,
+                                                MARMarbleColor color) {
   engine::GameObject* copy = GetObjectIceParticle();
   if (copy == nullptr) return;
   _Place(*copy, position, _ve3LocalScaleIce, scale);
@@ -141,7 +155,8 @@ void MMPoolParticleManager::InsTanceIceParticle(engine::Vec3 position, float sca
   copy->SetActive(true);
 }
 
-void MMPoolParticleManager::InsTanceFireParticle(engine::Vec3 position, float scale, MARMarbleColor color) {
+void MMPoolParticleManager::InsTanceFireParticle(engine::Vec3 position, float scale,
+                                                 MARMarbleColor color) {
   engine::GameObject* copy = GetObjectFireParticle();
   if (copy == nullptr) return;
   _Place(*copy, position, _ve3LocalScaleFire, scale);

@@ -99,8 +99,8 @@ engine::Sequence MMPopupGameResult::_TxtTimeRun() {
 void MMPopupGameResult::_PanelGiftForPlayer(int n) {
   MMSound::Play(MUSIC::BUTTON);
   if (!_flagCanGetGift || n < 1 || n > 3) return;
-  MMFireBaseData::LogEventAtPopup("SceneGPlay", "PupResl", "BtnGf" + std::to_string(n),
-                                  "ClickBtn", 1);
+  MMFireBaseData::LogEventAtPopup("SceneGPlay", "PupResl", "BtnGf" + std::to_string(n), "ClickBtn",
+                                  1);
   _isbtn = n;
   _flagCanGetGift = false;
   if (_txtTime) _txtTime->gameObject().SetActive(false);
@@ -115,9 +115,8 @@ engine::Sequence MMPopupGameResult::_ActionGetGift() {
   SetActive(_clamGift, true);
   SetActive(_PanelGift, false);
   if (_textIfGoldAquaZero) {
-    _textIfGoldAquaZero->SetText(_levelCurrent + 1 == _MainLevelsCount()
-                                     ? "Next level coming soon!"
-                                     : "Let's try next level!");
+    _textIfGoldAquaZero->SetText(_levelCurrent + 1 == _MainLevelsCount() ? "Next level coming soon!"
+                                                                         : "Let's try next level!");
   }
   // No gift popup yet to bring the buttons back when it closes.
   SetActive(_panelBtn, true);

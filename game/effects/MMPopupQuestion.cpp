@@ -37,6 +37,8 @@ void MMPopupQuestion::OnClickConfirm() {
   }
 }
 
-void MMPopupQuestion::OnClickClose() { Close(); }
+void MMPopupQuestion::OnClickClose() {
+  Close();
+}
 
 }  // namespace ZOLT::MARBLE

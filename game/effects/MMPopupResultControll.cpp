@@ -76,7 +76,8 @@ void MMPopupResultControll::_LoadGameScene() {
   if (_buttonManager) {
     _buttonManager->LoadGameScene();
   } else {
-    engine::log::Warn("[MMPopupResultControll] - [LoadGameScene] - no MMButtonManager; loading directly");
+    engine::log::Warn(
+        "[MMPopupResultControll] - [LoadGameScene] - no MMButtonManager; loading directly");
     engine().scenes().LoadScene("LoadScene");
   }
 }
@@ -88,7 +89,8 @@ void MMPopupResultControll::OnClickMenu() {
   if (_buttonManager) {
     _buttonManager->ClickBackMenu();
   } else {
-    engine::log::Warn("[MMPopupResultControll] - [OnClickMenu] - no MMButtonManager; loading directly");
+    engine::log::Warn(
+        "[MMPopupResultControll] - [OnClickMenu] - no MMButtonManager; loading directly");
     engine().scenes().LoadScene("MenuScene");
   }
 }

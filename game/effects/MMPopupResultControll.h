@@ -25,7 +25,8 @@ class MMPopup_Tutorial;
 /// come here.
 ///
 /// Scene fields: "_popupWin", "_popupLose", "_panelResult" (objects, hidden in the scene),
-/// "_resultWin" (the win popup), "_resultAdventureWin" (the adventure scene's), "_resultLose", "_tutorial" (the item tutorial popup),
+/// "_resultWin" (the win popup), "_resultAdventureWin" (the adventure scene's), "_resultLose",
+/// "_tutorial" (the item tutorial popup),
 /// "_buttonManager" (found in the scene when not set), and the button lists "_btnsMenu",
 /// "_btnsRestart", "_btnsNext" wired to OnClickMenu, OnClickRestart and OnClickNextLevel.
 class MMPopupResultControll : public engine::Component {

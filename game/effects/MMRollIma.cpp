@@ -9,7 +9,9 @@
 namespace ZOLT::MARBLE {
 
 namespace {
-float Ratio(float value, float limit) { return limit > 0.0f ? value / limit : 0.0f; }
+float Ratio(float value, float limit) {
+  return limit > 0.0f ? value / limit : 0.0f;
+}
 }  // namespace
 
 void MMRollIma::Bind(engine::Fields& f) {

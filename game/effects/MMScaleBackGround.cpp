@@ -26,8 +26,8 @@ bool MMScaleBackGround::FitToView(engine::Transform& target,
   if (!camera || !picture || !picture->sprite()) return false;
   const engine::Vec2 size = picture->sprite()->worldSize();
   if (size.x <= 0.0f || size.y <= 0.0f) return false;
-  const engine::Vec3 fit = FitScale(camera->orthographicSize(), engine::Screen::width(),
-                                    engine::Screen::height(), size);
+  const engine::Vec3 fit =
+      FitScale(camera->orthographicSize(), engine::Screen::width(), engine::Screen::height(), size);
   target.SetLocalScale({fit.x, fit.y, target.localScale().z});
   return true;
 }

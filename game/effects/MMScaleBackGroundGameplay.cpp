@@ -77,6 +77,8 @@ void MMScaleBackGroundGameplay::Awake() {
   if (_bgGamePlay && picture) _bgGamePlay->SetSprite(picture);
 }
 
-void MMScaleBackGroundGameplay::Start() { MMScaleBackGround::FitToView(transform(), _bgGamePlay); }
+void MMScaleBackGroundGameplay::Start() {
+  MMScaleBackGround::FitToView(transform(), _bgGamePlay);
+}
 
 }  // namespace ZOLT::MARBLE

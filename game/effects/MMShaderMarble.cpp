@@ -19,9 +19,9 @@ constexpr float kDegreesPerRadian = 57.296f;
 constexpr float kShineTurn = 3.14f;
 
 constexpr const char* kEffectFloats[] = {
-    MMShaderMarble::kShineGlow,         MMShaderMarble::kShineLocation,
-    MMShaderMarble::kShineRotate,       MMShaderMarble::kInnerOutlineAlpha,
-    MMShaderMarble::kFadeAmount,        MMShaderMarble::kGhostBlend,
+    MMShaderMarble::kShineGlow,      MMShaderMarble::kShineLocation,
+    MMShaderMarble::kShineRotate,    MMShaderMarble::kInnerOutlineAlpha,
+    MMShaderMarble::kFadeAmount,     MMShaderMarble::kGhostBlend,
     MMShaderMarble::kColorSwapBlend,
 };
 
@@ -38,7 +38,9 @@ void MMShaderMarble::Bind(engine::Fields& f) {
   f("_isMarbleUI", _isMarbleUI);
 }
 
-void MMShaderMarble::Awake() { _FindParts(); }
+void MMShaderMarble::Awake() {
+  _FindParts();
+}
 
 void MMShaderMarble::_FindParts() {
   if (_sp == nullptr) _sp = GetComponent<engine::SpriteRenderer>();
@@ -144,9 +146,13 @@ engine::Sequence MMShaderMarble::_OutlineOff() {
   _SetFloat(kInnerOutlineAlpha, 0.0f);
 }
 
-void MMShaderMarble::FadeAmount() { StartSequence(_Blend(kFadeAmount, 0.5f)); }
+void MMShaderMarble::FadeAmount() {
+  StartSequence(_Blend(kFadeAmount, 0.5f));
+}
 
-void MMShaderMarble::Ghost() { StartSequence(_Blend(kGhostBlend, 1.0f)); }
+void MMShaderMarble::Ghost() {
+  StartSequence(_Blend(kGhostBlend, 1.0f));
+}
 
 void MMShaderMarble::ColorWarm() {
   StartSequence(_Blend(kColorSwapBlend, 1.0f));

@@ -18,14 +18,24 @@ void MMStarChild::Awake() {
   if (!_starContainer) _starContainer = GetComponent<engine::ui::Image>();
 }
 
-void MMStarChild::Show(bool on) { gameObject().SetActive(on); }
+void MMStarChild::Show(bool on) {
+  gameObject().SetActive(on);
+}
 
 void MMStarChild::ChangeStarContainer(MMEnumStar star) {
   switch (star) {
-    case MMEnumStar::ThreeStar: sprite = _3star; break;
-    case MMEnumStar::TwoStar: sprite = _2star; break;
-    case MMEnumStar::OneStar: sprite = _1star; break;
-    default: sprite = _0star; break;
+    case MMEnumStar::ThreeStar:
+      sprite = _3star;
+      break;
+    case MMEnumStar::TwoStar:
+      sprite = _2star;
+      break;
+    case MMEnumStar::OneStar:
+      sprite = _1star;
+      break;
+    default:
+      sprite = _0star;
+      break;
   }
   if (_starContainer) _starContainer->SetSprite(sprite);
 }

@@ -8,13 +8,17 @@
 
 namespace ZOLT::MARBLE {
 
-void MMTextChild::Bind(engine::Fields& f) { f("_txtChild", _txtChild); }
+void MMTextChild::Bind(engine::Fields& f) {
+  f("_txtChild", _txtChild);
+}
 
 void MMTextChild::Awake() {
   if (!_txtChild) _txtChild = GetComponent<engine::ui::Text>();
 }
 
-void MMTextChild::Show(bool on) { gameObject().SetActive(on); }
+void MMTextChild::Show(bool on) {
+  gameObject().SetActive(on);
+}
 
 void MMTextChild::ChangeTextChild(int value) {
   if (_txtChild) _txtChild->SetText(std::to_string(value));

@@ -8,7 +8,9 @@
 
 namespace ZOLT::MARBLE {
 
-void MMBarrierCotroller::Bind(engine::Fields& f) { f("_isColliderOfBoss", _isColliderOfBoss); }
+void MMBarrierCotroller::Bind(engine::Fields& f) {
+  f("_isColliderOfBoss", _isColliderOfBoss);
+}
 
 void MMBarrierCotroller::Awake() {
   _position = transform().position();

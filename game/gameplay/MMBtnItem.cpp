@@ -110,7 +110,8 @@ void MMBtnItem::Start() {
 
 void MMBtnItem::LockImaItem() {
   const bool adventure = _IsAdventure();
-  if (_recTfBoom != nullptr) _recTfBoom->gameObject().SetActive(adventure || _level > kBoomShownAbove);
+  if (_recTfBoom != nullptr)
+    _recTfBoom->gameObject().SetActive(adventure || _level > kBoomShownAbove);
   if (_recTfDestroy != nullptr) {
     _recTfDestroy->gameObject().SetActive(adventure || _level > kDestroyShownAbove);
   }

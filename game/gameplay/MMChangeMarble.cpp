@@ -6,7 +6,9 @@
 
 namespace ZOLT::MARBLE {
 
-void MMChangeMarble::Bind(engine::Fields& f) { f("Shooter", Shooter); }
+void MMChangeMarble::Bind(engine::Fields& f) {
+  f("Shooter", Shooter);
+}
 
 void MMChangeMarble::OnPointerUp(const engine::PointerEvent& event) {
   if (Shooter == nullptr) return;

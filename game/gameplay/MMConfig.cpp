@@ -58,7 +58,7 @@ int MMConfig::GAMEPLAY::BouncingDivisor(float gap, float spacing) {
 }
 
 const std::vector<std::string> MMConfig::FILE_NAME_UP::ALLFILEUP = {
-    "resourcescene", "menuscene", "loadscene", "tutorialscene",
+    "resourcescene",      "menuscene", "loadscene", "tutorialscene",
     "gamesceneadventure", "gamescene", "duplicate", "resourcemap"};
 const std::vector<std::string> MMConfig::FILE_NAME_UP::ALLFILEBGUP = NumberNames(0, 4);
 const std::vector<std::string> MMConfig::FILE_NAME_UP::ALLFILEMKUP = NumberNames(1, 57);

@@ -4,6 +4,8 @@
 
 namespace ZOLT::MARBLE {
 
-void MMDestroyText::Awake() { engine().Destroy(gameObject(), kLifetime); }
+void MMDestroyText::Awake() {
+  engine().Destroy(gameObject(), kLifetime);
+}
 
 }  // namespace ZOLT::MARBLE

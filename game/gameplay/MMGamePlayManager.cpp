@@ -7,6 +7,8 @@ MMGamePlayManager& MMGamePlayManager::getInstance() {
   return instance;
 }
 
-void MMGamePlayManager::ResetInstanceForTests() { getInstance() = MMGamePlayManager{}; }
+void MMGamePlayManager::ResetInstanceForTests() {
+  getInstance() = MMGamePlayManager{};
+}
 
 }  // namespace ZOLT::MARBLE

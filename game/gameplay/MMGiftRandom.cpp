@@ -39,7 +39,9 @@ void MMGiftRandom::Bind(engine::Fields& f) {
   f("_defaultPosition", _defaultPosition);
 }
 
-void MMGiftRandom::RandomGift() { RandomGift(engine().random().Range(0, 100)); }
+void MMGiftRandom::RandomGift() {
+  RandomGift(engine().random().Range(0, 100));
+}
 
 MMGiftRandom::Prize MMGiftRandom::RandomGift(int a) {
   MMDataManager& data = MMDataManager::Instance();

@@ -7,7 +7,9 @@
 
 namespace ZOLT::MARBLE {
 
-void MMImaGiftMarble::Bind(engine::Fields& f) { f("_SprMarble", _SprMarble); }
+void MMImaGiftMarble::Bind(engine::Fields& f) {
+  f("_SprMarble", _SprMarble);
+}
 
 void MMImaGiftMarble::Awake() {
   _sprImaGift = GetComponent<engine::SpriteRenderer>();

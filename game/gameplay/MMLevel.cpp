@@ -39,8 +39,7 @@ void MMLevel::Bind(engine::Fields& f) {
 
 void MMLevel::Awake() {
   if (Paths == nullptr) {
-    engine::log::Warn("[MMLevel] - [Awake] - '{}' has no first track (Paths)",
-                      gameObject().name());
+    engine::log::Warn("[MMLevel] - [Awake] - '{}' has no first track (Paths)", gameObject().name());
   }
 }
 
@@ -87,8 +86,12 @@ std::vector<UIColor> MMLevel::_ColorsExist(bool basic) const {
   return found;
 }
 
-std::vector<UIColor> MMLevel::GetBasicColorExist() const { return _ColorsExist(true); }
+std::vector<UIColor> MMLevel::GetBasicColorExist() const {
+  return _ColorsExist(true);
+}
 
-std::vector<UIColor> MMLevel::GetSpecialColorsExist() const { return _ColorsExist(false); }
+std::vector<UIColor> MMLevel::GetSpecialColorsExist() const {
+  return _ColorsExist(false);
+}
 
 }  // namespace ZOLT::MARBLE

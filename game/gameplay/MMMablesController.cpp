@@ -102,7 +102,9 @@ void MMMablesController::Awake() {
   StartSequence(GameControl());
 }
 
-void MMMablesController::OnEnable() { _currentInstance = this; }
+void MMMablesController::OnEnable() {
+  _currentInstance = this;
+}
 
 void MMMablesController::OnDisable() {
   if (_currentInstance == this) _currentInstance = nullptr;
@@ -112,7 +114,9 @@ void MMMablesController::OnDestroy() {
   if (_currentInstance == this) _currentInstance = nullptr;
 }
 
-void MMMablesController::Start() { _tunnelGate = engine().FindWithTag("star"); }
+void MMMablesController::Start() {
+  _tunnelGate = engine().FindWithTag("star");
+}
 
 void MMMablesController::Update() {
   if (_beginending && !IsEndGame) {
@@ -172,7 +176,8 @@ MMPusher* MMMablesController::GetPusherViaObj(const engine::GameObject* obj) con
 namespace {
 template <typename T>
 void AddOnce(std::vector<T*>& list, T* item) {
-  if (item != nullptr && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+  if (item != nullptr && std::find(list.begin(), list.end(), item) == list.end())
+    list.push_back(item);
 }
 template <typename T>
 void RemoveIfThere(std::vector<T*>& list, T* item) {
@@ -180,19 +185,33 @@ void RemoveIfThere(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-void MMMablesController::AddBarrier(MMBarrierCotroller* b) { AddOnce(_barrier, b); }
-void MMMablesController::RemoveBarrier(MMBarrierCotroller* b) { RemoveIfThere(_barrier, b); }
-void MMMablesController::AddBridge(MMTopDownMarble* b) { AddOnce(_bridges, b); }
-void MMMablesController::RemoveBridge(MMTopDownMarble* b) { RemoveIfThere(_bridges, b); }
-void MMMablesController::AddLighter(engine::GameObject* l) { AddOnce(_Lights, l); }
+void MMMablesController::AddBarrier(MMBarrierCotroller* b) {
+  AddOnce(_barrier, b);
+}
+void MMMablesController::RemoveBarrier(MMBarrierCotroller* b) {
+  RemoveIfThere(_barrier, b);
+}
+void MMMablesController::AddBridge(MMTopDownMarble* b) {
+  AddOnce(_bridges, b);
+}
+void MMMablesController::RemoveBridge(MMTopDownMarble* b) {
+  RemoveIfThere(_bridges, b);
+}
+void MMMablesController::AddLighter(engine::GameObject* l) {
+  AddOnce(_Lights, l);
+}
 void MMMablesController::RemoveLighter(engine::GameObject* l) {
   RemoveIfThere(_Lights, l);
   // A light is destroyed after its run: forget its renderers before the address is reused.
   _dicObjectVsSpriteRenderTemp.erase(l);
   _dicObjectVsSpriteRenderOrderTemp.erase(l);
 }
-void MMMablesController::AddTunnel(MMTunnelGate* t) { AddOnce(_tunnelGates, t); }
-void MMMablesController::RemoveTunnel(MMTunnelGate* t) { RemoveIfThere(_tunnelGates, t); }
+void MMMablesController::AddTunnel(MMTunnelGate* t) {
+  AddOnce(_tunnelGates, t);
+}
+void MMMablesController::RemoveTunnel(MMTunnelGate* t) {
+  RemoveIfThere(_tunnelGates, t);
+}
 
 int MMMablesController::AddEndGameHandler(EndGameHandler handler) {
   const int id = _nextEndGameHandler++;
@@ -401,8 +420,8 @@ void MMMablesController::_CustomUpdate() {
     if (pusher == nullptr) continue;
     pusher->CustomUpdate();
     if (!_bridges.empty()) {
-      _UpdateDrawOrderForBridges(pusher->gameObject(), pusher->transform().position(),
-                                 PusherRadius, false);
+      _UpdateDrawOrderForBridges(pusher->gameObject(), pusher->transform().position(), PusherRadius,
+                                 false);
     }
     MMMarble* tail = pusher->Tail();
     if (pusher->isFowardPause && tail != nullptr &&
@@ -498,7 +517,9 @@ bool MMMablesController::CheckWin() const {
   return _Marbles.empty() && _Marbles2.empty();
 }
 
-bool MMMablesController::CheckLose() { return IsLose; }
+bool MMMablesController::CheckLose() {
+  return IsLose;
+}
 
 bool MMMablesController::CheckEndGame() {
   const bool w = CheckWin();
@@ -513,8 +534,9 @@ bool MMMablesController::CheckEndGame() {
   if (w && !play.GamePause && !play.GamePlayNotForcus &&
       (CurrentLevelIndex == 99 || CurrentLevelIndex == 19) &&
       data.getSaveGameLevel(CurrentLevelIndex).Star == 0) {
-    MMFireBaseData::LogEventsTimeGamePlay(CurrentLevelIndex == 99 ? "Success100Map" : "Success20Map",
-                                          "Cplete", data.TimePlayClassic());
+    MMFireBaseData::LogEventsTimeGamePlay(
+        CurrentLevelIndex == 99 ? "Success100Map" : "Success20Map", "Cplete",
+        data.TimePlayClassic());
   }
   _EndWith(w);
   return true;
@@ -609,12 +631,15 @@ engine::Sequence MMMablesController::ShowWin(float time) {
   }
   if (PopupResult != nullptr) {
     PopupResult->WinGame(CurrentLevelIndex);
-    if (MMPopupGameResult* win = PopupResult->_resultWin) win->Show(Score(), stars, CurrentLevelIndex);
+    if (MMPopupGameResult* win = PopupResult->_resultWin)
+      win->Show(Score(), stars, CurrentLevelIndex);
   }
   HighScore(MMDataManager::Instance().getSaveGameLevel(CurrentLevelIndex).Score);
 }
 
-void MMMablesController::Lose() { _SpeedMarblesToHole(); }
+void MMMablesController::Lose() {
+  _SpeedMarblesToHole();
+}
 
 void MMMablesController::_SpeedMarblesToHole() {
   StopAllSequences();

@@ -135,9 +135,13 @@ class MMMablesController : public engine::Component {
   void RemoveEndGameHandler(int id);
 
   // ---- track helpers (index 0 or 1 selects the track)
-  std::vector<engine::GameObject*>& TrackList(int index) { return index == 0 ? _Marbles : _Marbles2; }
+  std::vector<engine::GameObject*>& TrackList(int index) {
+    return index == 0 ? _Marbles : _Marbles2;
+  }
   MARCollection* Collection(int index) const;
-  const std::vector<engine::Vec3>& TrackPoints(int index) const { return index == 0 ? _Paths : _Paths2; }
+  const std::vector<engine::Vec3>& TrackPoints(int index) const {
+    return index == 0 ? _Paths : _Paths2;
+  }
   float TrackDistance(int index) const { return index == 0 ? PathDistance : PathDistance2; }
   void MarblesRunAgain(int index);
   void MarblesCorupted(int index);

@@ -1,5 +1,3 @@
-#include "game/gameplay/MMMablesController.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -39,6 +37,7 @@
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMGiftRandom.h"
 #include "game/gameplay/MMLevel.h"
+#include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMMarble.h"
 #include "game/gameplay/MMPusher.h"
 #include "game/gameplay/MMShooterController.h"
@@ -86,8 +85,8 @@ std::vector<MMMarble*> RearPart(const MMMablesController& c, int track, int max,
 }  // namespace
 
 engine::Sequence MMMablesController::_RollBackFrontPart(int index, int min, int max,
-                                                       double bounceSeconds,
-                                                       double settleSeconds) {
+                                                        double bounceSeconds,
+                                                        double settleSeconds) {
   MMMarble* minMarble = MarbleAt(index, min);
   MMMarble* maxMarble = MarbleAt(index, max);
   if (minMarble == nullptr || maxMarble == nullptr) co_return;

@@ -1,5 +1,3 @@
-#include "game/gameplay/MMMablesController.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -39,6 +37,7 @@
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMGiftRandom.h"
 #include "game/gameplay/MMLevel.h"
+#include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMMablesControllerShared.h"
 #include "game/gameplay/MMMarble.h"
 #include "game/gameplay/MMPusher.h"
@@ -115,20 +114,35 @@ void MMMablesController::PauseListMarble(const MMMarbleExplosive& Result, int in
 void MMMablesController::_NumberMarbleExplosiveByColor(MARMarbleColor color, int _number) {
   const int add = _number == 2 ? 1 : _number;
   switch (color) {
-    case MARMarbleColor::Red: _numberExplosiveRed += add; break;
-    case MARMarbleColor::Orange: _numberExplosiveOrange += add; break;
-    case MARMarbleColor::Yellow: _numberExplosiveYellow += add; break;
-    case MARMarbleColor::Green: _numberExplosiveGreen += add; break;
-    case MARMarbleColor::Blue: _numberExplosiveBlue += add; break;
-    case MARMarbleColor::Indigo: _numberExplosiveIndigo += add; break;
-    case MARMarbleColor::Violet: _numberExplosiveViolet += add; break;
-    default: break;
+    case MARMarbleColor::Red:
+      _numberExplosiveRed += add;
+      break;
+    case MARMarbleColor::Orange:
+      _numberExplosiveOrange += add;
+      break;
+    case MARMarbleColor::Yellow:
+      _numberExplosiveYellow += add;
+      break;
+    case MARMarbleColor::Green:
+      _numberExplosiveGreen += add;
+      break;
+    case MARMarbleColor::Blue:
+      _numberExplosiveBlue += add;
+      break;
+    case MARMarbleColor::Indigo:
+      _numberExplosiveIndigo += add;
+      break;
+    case MARMarbleColor::Violet:
+      _numberExplosiveViolet += add;
+      break;
+    default:
+      break;
   }
 }
 
-engine::GameObject* MMMablesController::_MakeLabel(const engine::Template* tmpl,
-                                                   engine::Vec3 place, const std::string& text,
-                                                   MARMarbleColor color, int order, float rise) {
+engine::GameObject* MMMablesController::_MakeLabel(const engine::Template* tmpl, engine::Vec3 place,
+                                                   const std::string& text, MARMarbleColor color,
+                                                   int order, float rise) {
   if (tmpl == nullptr) return nullptr;
   engine::GameObject* label =
       engine().Instantiate(*tmpl, place, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
@@ -152,8 +166,8 @@ void MMMablesController::_LblCompo(int numberCompo, engine::Vec3 positionLblComp
              "COMBO x" + NumberText(numberCompo), color, 1200, 2.0f);
 }
 
-void MMMablesController::_LblChain(int numberChain, int numberCompo,
-                                   engine::Vec3 positionLblChain, MARMarbleColor color) {
+void MMMablesController::_LblChain(int numberChain, int numberCompo, engine::Vec3 positionLblChain,
+                                   MARMarbleColor color) {
   if (numberCompo != 1 || numberChain < 2) return;
   _MakeLabel(LblChainTemplate, MMUtils::PositionCreateLbl(positionLblChain),
              "CHAIN BONUS x" + NumberText(numberChain), color, 1100, 2.0f);
@@ -174,17 +188,16 @@ MMMablesController::GroupScore MMMablesController::_ScoreGroup(
 }
 
 void MMMablesController::_ShowGroupLabels(MMMarble& last, const std::vector<MARMarble>& group,
-                                          const GroupScore& score, float positionSum,
-                                          int index) {
+                                          const GroupScore& score, float positionSum, int index) {
   // The labels stand where the group was on average along the track (its start for a group
   // right at the entrance).
   const float trackTime = last.PathDistance / last._speedMarble;
   const float pathFraction =
       trackTime > 0.0f ? positionSum / static_cast<float>(group.size()) / trackTime : 0.0f;
   const engine::Vec3 place =
-      pathFraction <= 0.05f ? (TrackPoints(index).empty() ? last.transform().position()
-                                                          : TrackPoints(index).front())
-                            : last.PointAtFraction(pathFraction);
+      pathFraction <= 0.05f
+          ? (TrackPoints(index).empty() ? last.transform().position() : TrackPoints(index).front())
+          : last.PointAtFraction(pathFraction);
   const MARMarbleColor color = last.Data().ColorIndex();
   _OnGroupColours(group, color, score.groupSize);
   _MakeLabel(LblScoreTemplate, MMUtils::PositionCreateLblScore(place),
@@ -195,8 +208,8 @@ void MMMablesController::_ShowGroupLabels(MMMarble& last, const std::vector<MARM
 
 void MMMablesController::_ExplodeGroup(MARCollection& collection,
                                        const MMMarbleExplosive& explosion,
-                                       const std::vector<MARMarble>& group,
-                                       const GroupScore& score, int index) {
+                                       const std::vector<MARMarble>& group, const GroupScore& score,
+                                       int index) {
   float positionSum = 0.0f;
   for (std::size_t j = 0; j < explosion.ListExplosive.size(); ++j) {
     const MARMarble& record = explosion.ListExplosive[j];
@@ -278,14 +291,16 @@ void MMMablesController::_OnComboShot() {
   RankingLevel->ComboExplosive(RankingLevel->ComboExplosive() + 1);
 }
 
-void MMMablesController::_OnGroupPoints(int add) { Score(Score() + add); }
+void MMMablesController::_OnGroupPoints(int add) {
+  Score(Score() + add);
+}
 
 void MMMablesController::_OnGiftMarble() {
   if (_mmGiftRandom != nullptr) _mmGiftRandom->RandomGift();
 }
 
-void MMMablesController::_OnGroupColours(const std::vector<MARMarble>& group,
-                                         MARMarbleColor color, int n) {
+void MMMablesController::_OnGroupColours(const std::vector<MARMarble>& group, MARMarbleColor color,
+                                         int n) {
   if (color == MARMarbleColor::Boom) {
     for (const MARMarble& r : group) _NumberMarbleExplosiveByColor(r.ColorIndex(), 1);
   } else {

@@ -1,5 +1,3 @@
-#include "game/gameplay/MMMablesController.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -39,6 +37,7 @@
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMGiftRandom.h"
 #include "game/gameplay/MMLevel.h"
+#include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMMarble.h"
 #include "game/gameplay/MMPusher.h"
 #include "game/gameplay/MMShooterController.h"
@@ -211,7 +210,6 @@ int MMMablesController::StackedMarbles() const {
   return stacked;
 }
 
-
 bool MMMablesController::_MakeJoinShootBall2List(MMMarble& flyMarble, MMMarble& marble,
                                                  engine::Vec3 posFlyMarble, engine::Vec3 posMarble,
                                                  int listIndex) {
@@ -269,7 +267,8 @@ bool MMMablesController::_MakeJoinShootBall2List(MMMarble& flyMarble, MMMarble& 
   } else if (M->Behind != nullptr && M->Foward == nullptr) {
     F = M;
     side = false;
-    B = _DistanceSquare2D(posMarble, fly) > _DistanceSquare2D(M->Behind->transform().position(), fly)
+    B = _DistanceSquare2D(posMarble, fly) >
+                _DistanceSquare2D(M->Behind->transform().position(), fly)
             ? M->Behind
             : M;
   } else {
@@ -319,8 +318,7 @@ void LinkBetween(MMMarble& F, MMMarble& B, MMMarble& I, engine::GameObject* Forw
 }
 
 /// Behind the last marble of the chain.
-void LinkAtRear(MMMarble& F, MMMarble& I, engine::GameObject* Forward,
-                engine::GameObject* Insert) {
+void LinkAtRear(MMMarble& F, MMMarble& I, engine::GameObject* Forward, engine::GameObject* Insert) {
   I.Foward = &F;
   I.Behind = nullptr;
   F.Behind = &I;
@@ -330,8 +328,7 @@ void LinkAtRear(MMMarble& F, MMMarble& I, engine::GameObject* Forward,
 }
 
 /// Ahead of the first marble of the chain.
-void LinkAtFront(MMMarble& B, MMMarble& I, engine::GameObject* Behind,
-                 engine::GameObject* Insert) {
+void LinkAtFront(MMMarble& B, MMMarble& I, engine::GameObject* Behind, engine::GameObject* Insert) {
   I.Foward = nullptr;
   I.Behind = &B;
   B.Foward = &I;
@@ -347,8 +344,7 @@ void WalkBoomReach(MMMarble& from, MMMarble* MMMarble::*next, const std::vector<
   MMMarble* previous = &from;
   for (int n = 0; n < 3; ++n) {
     MMMarble* marble = previous->*next;
-    if (marble == nullptr ||
-        std::find(group.begin(), group.end(), marble->Data()) == group.end() ||
+    if (marble == nullptr || std::find(group.begin(), group.end(), marble->Data()) == group.end() ||
         MMMablesController::_Distance2D(marble->transform().position(),
                                         previous->transform().position()) > reach) {
       break;
@@ -360,8 +356,8 @@ void WalkBoomReach(MMMarble& from, MMMarble* MMMarble::*next, const std::vector<
 
 /// The groups that explode when I lands between F and B. A Destroy marble matches the nearer
 /// neighbour only; a Boom takes what it reaches on either side instead of the whole group.
-MARCollection::Groups GroupsMadeByInsert(MARCollection& C, MMMarble& F, MMMarble& B,
-                                         MMMarble& I, MARSide side, float marblesRadius) {
+MARCollection::Groups GroupsMadeByInsert(MARCollection& C, MMMarble& F, MMMarble& B, MMMarble& I,
+                                         MARSide side, float marblesRadius) {
   if (I.Data().ColorIndex() == MARMarbleColor::Destroy) {
     const float dF = glm::length(F.transform().position() - I.transform().position());
     const float dB = glm::length(B.transform().position() - I.transform().position());

@@ -1,5 +1,3 @@
-#include "game/gameplay/MMMablesController.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -39,6 +37,7 @@
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMGiftRandom.h"
 #include "game/gameplay/MMLevel.h"
+#include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMMablesControllerShared.h"
 #include "game/gameplay/MMMarble.h"
 #include "game/gameplay/MMPusher.h"
@@ -111,9 +110,8 @@ void MMMablesController::_BuildLevel() {
   if (!_Paths.empty()) InitLight(_Paths, 0);
   if (_hasTrack2 && !_Paths2.empty()) InitLight(_Paths2, 1);
 
-  const engine::Vec3 shooterAt = _currentLvlData->Shooter != nullptr
-                                     ? _mapShooterPlace()
-                                     : transform().position();
+  const engine::Vec3 shooterAt =
+      _currentLvlData->Shooter != nullptr ? _mapShooterPlace() : transform().position();
   if (TableShooterTemplate != nullptr) {
     TableShooter = engine().Instantiate(*TableShooterTemplate, shooterAt,
                                         engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
@@ -222,9 +220,8 @@ void MMMablesController::_ScaleMapPlay(const engine::Bounds& boundMap1,
 
 void MMMablesController::InitLight(const std::vector<engine::Vec3>& points, int index) {
   if (LightTemplate == nullptr || points.empty()) return;
-  engine::GameObject* light = engine().Instantiate(*LightTemplate, points.front(),
-                                                   engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},
-                                                   &transform());
+  engine::GameObject* light = engine().Instantiate(
+      *LightTemplate, points.front(), engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
   if (light == nullptr) return;
   auto& tween = engine::MovePath(engine().tweens(), light->transform(), points, 3.0,
                                  engine::PathType::Linear, 10);
@@ -264,9 +261,8 @@ std::vector<engine::GameObject*> MMMablesController::InitMarbles(
   MARTable& table = MMGameDataController::getInstance().GetMARTable();
   MMPusher* pusher = nullptr;
   if (PusherTemplate != nullptr) {
-    engine::GameObject* obj = engine().Instantiate(*PusherTemplate, startPos,
-                                                   engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},
-                                                   &transform());
+    engine::GameObject* obj = engine().Instantiate(
+        *PusherTemplate, startPos, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
     pusher = obj != nullptr ? obj->GetComponent<MMPusher>() : nullptr;
     if (pusher != nullptr) {
       pusher->Index = table.GenerateNewMarble().Index();
@@ -325,7 +321,8 @@ engine::GameObject* MMMablesController::GetOneObjectMarble() {
   if (obj == nullptr) return nullptr;
   MMMarble* marble = obj->GetComponent<MMMarble>();
   if (marble == nullptr) {
-    engine::log::Error("[MMMablesController] - [GetOneObjectMarble] - the marble template has no MMMarble");
+    engine::log::Error(
+        "[MMMablesController] - [GetOneObjectMarble] - the marble template has no MMMarble");
     engine().Destroy(*obj);
     return nullptr;
   }
@@ -364,9 +361,9 @@ void MMMablesController::_RegisterTrack(const std::vector<engine::GameObject*>& 
 engine::GameObject* MMMablesController::InitShooter(const engine::Template& tmpl,
                                                     engine::Vec3 startPos,
                                                     engine::GameObject* Table) {
-  engine::GameObject* obj = engine().Instantiate(tmpl, engine::Vec3{-20.0f, 0.0f, startPos.z},
-                                                 engine::Quat{1.0f, 0.0f, 0.0f, 0.0f},
-                                                 &transform());
+  engine::GameObject* obj =
+      engine().Instantiate(tmpl, engine::Vec3{-20.0f, 0.0f, startPos.z},
+                           engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
   TableShooter = Table;
   if (obj == nullptr) return nullptr;
   MMShooterController* shooter = obj->GetComponent<MMShooterController>();
@@ -397,9 +394,10 @@ void MMMablesController::InitShooter(engine::GameObject& shooterObject) {
 void MMMablesController::AnimShooter(float timeSpeed) {
   if (_shooterTranform == nullptr || _currentLvlData == nullptr) return;
   auto& tweens = engine().tweens();
-  const engine::Vec3 at = _currentLvlData->Shooter != nullptr ? _mapShooterPlace() : transform().position();
-  engine::MoveTo(tweens, *_shooterTranform, engine::Vec3{at.x, at.y, _shooterTranform->position().z},
-                 timeSpeed);
+  const engine::Vec3 at =
+      _currentLvlData->Shooter != nullptr ? _mapShooterPlace() : transform().position();
+  engine::MoveTo(tweens, *_shooterTranform,
+                 engine::Vec3{at.x, at.y, _shooterTranform->position().z}, timeSpeed);
   engine::RotateZBy(tweens, *_shooterTranform, 720.0f, timeSpeed);
 }
 
@@ -428,7 +426,8 @@ engine::Sequence MMMablesController::_Begin321() {
   StartRoll(_Marbles);
   StartRoll(_Marbles2);
   if (ShooterTemplate != nullptr && _currentLvlData != nullptr) {
-    const engine::Vec3 at = _currentLvlData->Shooter != nullptr ? _mapShooterPlace() : transform().position();
+    const engine::Vec3 at =
+        _currentLvlData->Shooter != nullptr ? _mapShooterPlace() : transform().position();
     if (engine::GameObject* obj = InitShooter(*ShooterTemplate, at, TableShooter)) {
       Shooter = obj->GetComponent<MMShooterController>();
       _shooterTranform = &obj->transform();

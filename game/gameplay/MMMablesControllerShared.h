@@ -16,6 +16,8 @@ inline void SetText(engine::ui::Text* label, const std::string& text) {
 }
 
 /// Shortest decimal form of a whole number (2 shows as "2").
-inline std::string NumberText(int value) { return std::to_string(value); }
+inline std::string NumberText(int value) {
+  return std::to_string(value);
+}
 
 }  // namespace ZOLT::MARBLE::mables_controller

@@ -32,7 +32,6 @@ constexpr float kFlightRange = 1024.0f;
 // minimum the marble would stop beside the shooter and the shot would never end.
 constexpr float kMinFlightDistance = 200.0f;
 
-
 }  // namespace
 
 void MMMarble::Bind(engine::Fields& f) {
@@ -89,8 +88,8 @@ void MMMarble::_CreateMotion(float delay, bool withCallbacks) {
   auto& tweens = engine().tweens();
   if (_motion != nullptr) _motion->Kill();
   pathLenght = _TrackDuration();
-  engine::PathTween& motion = tweens.Add<engine::PathTween>(Paths, pathLenght,
-                                                            engine::PathType::Linear, _transform, 10);
+  engine::PathTween& motion =
+      tweens.Add<engine::PathTween>(Paths, pathLenght, engine::PathType::Linear, _transform, 10);
   motion.SetLookAhead(0.01);
   motion.SetEase(engine::Ease::Linear);
   motion.SetId(Index);
@@ -148,7 +147,9 @@ engine::Vec3 MMMarble::PointAtFraction(float f) const {
 
 // ---- track motion
 
-bool MMMarble::IsWaiting() const { return _motion != nullptr && !_motion->IsDelayComplete(); }
+bool MMMarble::IsWaiting() const {
+  return _motion != nullptr && !_motion->IsDelayComplete();
+}
 
 void MMMarble::Move(float delay) {
   isLose = false;
@@ -284,7 +285,9 @@ void MMMarble::SpeedUp(float time) {
   _AnimSpeed(10.700001f);
 }
 
-void MMMarble::_AfterSpeedUpRamp() { NormalSpeed(); }
+void MMMarble::_AfterSpeedUpRamp() {
+  NormalSpeed();
+}
 
 void MMMarble::NormalSpeed() {
   if (_motion == nullptr) return;
@@ -310,7 +313,9 @@ void MMMarble::MoveToFowardLast() {
   _RampTimeScale(kRampScale, kForwardRampSeconds, &MMMarble::_AfterForwardRamp);
 }
 
-void MMMarble::_AfterForwardRamp() { CompleteMoveToFoward(MoveDistance); }
+void MMMarble::_AfterForwardRamp() {
+  CompleteMoveToFoward(MoveDistance);
+}
 
 void MMMarble::CompleteMoveToFoward(float distance) {
   if (_motion == nullptr) return;
@@ -464,7 +469,9 @@ void MMMarble::Explosive() {
   }
 }
 
-void MMMarble::Release() { gameObject().SetActive(false); }
+void MMMarble::Release() {
+  gameObject().SetActive(false);
+}
 
 void MMMarble::_RandomGift() {
   if (_imaGiftMarble != nullptr) _imaGiftMarble->SetActive(true);
@@ -484,9 +491,9 @@ void MMMarble::AnimationInsert(engine::Vec3 start, engine::Vec3 end, float durat
     _ShowSprite(true);
     return;
   }
-  engine::Transform* holder =
-      controller != nullptr && controller->MarbleManager != nullptr ? &controller->MarbleManager->transform()
-                                                                    : nullptr;
+  engine::Transform* holder = controller != nullptr && controller->MarbleManager != nullptr
+                                  ? &controller->MarbleManager->transform()
+                                  : nullptr;
   engine::GameObject* copy =
       engine().Instantiate(*MarbleSprite, start, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, holder);
   if (copy == nullptr) {
@@ -558,8 +565,8 @@ void MMMarble::OnPointerUp(const engine::PointerEvent&) {
 void MMMarble::UpdateUI() {
   const float S = _Spacing();
   const float pos = GetPositionPath();
-  if (!_isCompleteBack && _state == MARBLE_STATE::BACK && Behind != nullptr && _uibehind == nullptr &&
-      pos <= Behind->GetPositionPath() + S) {
+  if (!_isCompleteBack && _state == MARBLE_STATE::BACK && Behind != nullptr &&
+      _uibehind == nullptr && pos <= Behind->GetPositionPath() + S) {
     MMSound::Play(MUSIC::COLLISION);
     Corrupted();
     _isCompleteBack = true;

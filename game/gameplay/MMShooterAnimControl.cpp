@@ -7,7 +7,9 @@
 
 namespace ZOLT::MARBLE {
 
-void MMShooterAnimControl::Bind(engine::Fields& f) { f("skeletonAnimation", skeletonAnimation); }
+void MMShooterAnimControl::Bind(engine::Fields& f) {
+  f("skeletonAnimation", skeletonAnimation);
+}
 
 void MMShooterAnimControl::Awake() {
   if (skeletonAnimation == nullptr) skeletonAnimation = GetComponent<engine::SkeletonAnimation>();
@@ -32,11 +34,23 @@ void MMShooterAnimControl::_Play(std::string_view name, bool loop, float timeSca
   skeletonAnimation->SetAnimation(name, loop);
 }
 
-void MMShooterAnimControl::_AnimNone() { _Play("none", false, 1.0f); }
-void MMShooterAnimControl::_AnimNgap() { _Play("Ngap", true, 1.0f); }
-void MMShooterAnimControl::_AnimNhai() { _Play("Nhai", true, 1.0f); }
-void MMShooterAnimControl::_AnimThoiKeo() { _Play("Thoi_keo", true, 1.0f); }
-void MMShooterAnimControl::_AnimChopCaiGiDoAn() { _Play("chop cai gi do an", true, 1.0f); }
-void MMShooterAnimControl::_AnimThayDiThayVe() { _Play("thay_di_thay_ve", false, 3.0f); }
+void MMShooterAnimControl::_AnimNone() {
+  _Play("none", false, 1.0f);
+}
+void MMShooterAnimControl::_AnimNgap() {
+  _Play("Ngap", true, 1.0f);
+}
+void MMShooterAnimControl::_AnimNhai() {
+  _Play("Nhai", true, 1.0f);
+}
+void MMShooterAnimControl::_AnimThoiKeo() {
+  _Play("Thoi_keo", true, 1.0f);
+}
+void MMShooterAnimControl::_AnimChopCaiGiDoAn() {
+  _Play("chop cai gi do an", true, 1.0f);
+}
+void MMShooterAnimControl::_AnimThayDiThayVe() {
+  _Play("thay_di_thay_ve", false, 3.0f);
+}
 
 }  // namespace ZOLT::MARBLE

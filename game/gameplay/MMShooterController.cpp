@@ -9,19 +9,19 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/core/tween/TransformTweens.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/data/MARCollection.h"
 #include "game/data/MMGameDataController.h"
 #include "game/effects/MMPoolParticleManager.h"
-#include "game/gameplay/MMShooterAnimControl.h"
 #include "game/gameplay/MMBtnItem.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMMarble.h"
+#include "game/gameplay/MMShooterAnimControl.h"
 #include "game/gameplay/MMShoterControllShader.h"
 #include "game/menu/MMSound.h"
 #include "game/menu/MUSIC.h"
@@ -46,7 +46,6 @@ constexpr int kSideSmokeAfter = 4;
 constexpr float kBoomItemScale = 1.1f;
 constexpr float kDestroyItemScale = 1.2f;
 constexpr float kCounterOffsetX = -2.0f;
-
 
 /// `size` divided per axis by `scale`; a zero axis counts as 1 rather than dividing by 0.
 engine::Vec3 Unscaled(float size, engine::Vec3 scale) {
@@ -76,7 +75,8 @@ void MMShooterController::Awake() {
   // The item bar may be hidden on early levels; its flags still count.
   _Item = engine().FindObjectOfType<MMBtnItem>(/*includeInactive=*/true);
   _camera = engine::Camera::main();
-  if (_controllShader == nullptr) _controllShader = GetComponentInChildren<MMShoterControllShader>();
+  if (_controllShader == nullptr)
+    _controllShader = GetComponentInChildren<MMShoterControllShader>();
   _animControl = GetComponentInChildren<MMShooterAnimControl>(/*includeInactive=*/true);
 }
 
@@ -103,9 +103,13 @@ void MMShooterController::_UpdateCharacter() {
   }
 }
 
-void MMShooterController::OnEnable() { _Subscribe(); }
+void MMShooterController::OnEnable() {
+  _Subscribe();
+}
 
-void MMShooterController::OnDisable() { _Unsubscribe(); }
+void MMShooterController::OnDisable() {
+  _Unsubscribe();
+}
 
 void MMShooterController::SetController(MMMablesController* value) {
   if (_subscribedTo.get() != value) _Unsubscribe();
@@ -150,8 +154,7 @@ void MMShooterController::Update() {
     }
   }
 
-  if (touched && input.GetTouch(0).phase == engine::TouchPhase::Ended && validInput &&
-      isCanShot) {
+  if (touched && input.GetTouch(0).phase == engine::TouchPhase::Ended && validInput && isCanShot) {
     const engine::Vec2 screen = input.GetTouch(0).position;
     const engine::Vec3 world = _camera->ScreenToWorldPoint({screen.x, screen.y, kFieldDepth});
     Shooting({world.x, world.y, kFieldDepth});
@@ -230,7 +233,8 @@ void MMShooterController::Shooting(engine::Vec3 pos) {
 
   MMMarble* shot = _ballBefore;
   tweens.KillTarget(&shot->transform());  // it may still be sliding into place
-  const engine::Vec3 from = BeforePos != nullptr ? BeforePos->position() : shot->transform().position();
+  const engine::Vec3 from =
+      BeforePos != nullptr ? BeforePos->position() : shot->transform().position();
   shot->Fly(pos, from, kPower);
   FlyingMarble(shot);
   if (controller != nullptr) controller->CountShot();
@@ -304,12 +308,13 @@ void MMShooterController::ContinueBall() {
 void MMShooterController::_MoveBeforeIntoPlace() {
   if (_ballBefore == nullptr || BeforePos == nullptr) return;
   engine::Transform& t = _ballBefore->transform();
-  const engine::Vec3 target =
-      t.parent() != nullptr ? t.parent()->InverseTransformPoint(BeforePos->position())
-                            : BeforePos->position();
+  const engine::Vec3 target = t.parent() != nullptr
+                                  ? t.parent()->InverseTransformPoint(BeforePos->position())
+                                  : BeforePos->position();
   // Both places are in the shooter's frame, so the local target holds while it turns.
-  engine::LocalMoveTo(engine().tweens(), t, target, kMoveToBeforeSeconds)
-      .OnComplete([this] { CompleteMoveMarble(); });
+  engine::LocalMoveTo(engine().tweens(), t, target, kMoveToBeforeSeconds).OnComplete([this] {
+    CompleteMoveMarble();
+  });
 }
 
 void MMShooterController::CompleteMoveMarble() {

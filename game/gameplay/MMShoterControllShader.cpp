@@ -19,7 +19,9 @@ void MMShoterControllShader::Bind(engine::Fields& f) {
   f("_arrow", _arrow);
 }
 
-void MMShoterControllShader::Start() { _InitLayerMask(); }
+void MMShoterControllShader::Start() {
+  _InitLayerMask();
+}
 
 void MMShoterControllShader::_InitLayerMask() {
   // Define, not look up: the layer may not be named yet when no marble has been loaded.
@@ -37,9 +39,8 @@ engine::GameObject* MMShoterControllShader::_CastAim(engine::Vec2 d) {
   const engine::Transform& from = _beginRaycat != nullptr ? *_beginRaycat : transform();
   const engine::Vec3 origin = from.position();
   // Marble colliders may be triggers: the aim must see them either way.
-  const engine::RaycastHit2D hit =
-      engine::Physics2D::Raycast({origin.x, origin.y}, d, engine::Physics2D::kInfinity,
-                                 _layerMask, /*hitTriggers=*/true);
+  const engine::RaycastHit2D hit = engine::Physics2D::Raycast(
+      {origin.x, origin.y}, d, engine::Physics2D::kInfinity, _layerMask, /*hitTriggers=*/true);
   if (!hit) return nullptr;
   engine::GameObject& obj = hit.collider->gameObject();
   return obj.CompareTag(MMMarble::_TAG_MARBLES) ? &obj : nullptr;

@@ -12,7 +12,9 @@
 
 namespace ZOLT::MARBLE {
 
-void MMTopDownMarble::Bind(engine::Fields& f) { f("Style", Style); }
+void MMTopDownMarble::Bind(engine::Fields& f) {
+  f("Style", Style);
+}
 
 void MMTopDownMarble::OnEnable() {
   if (MMMablesController* c = MMMablesController::CurrentInstance()) c->AddBridge(this);
@@ -22,7 +24,9 @@ void MMTopDownMarble::OnDisable() {
   if (MMMablesController* c = MMMablesController::CurrentInstance()) c->RemoveBridge(this);
 }
 
-void MMTopDownMarble::Start() { _GetAreaTopDown(); }
+void MMTopDownMarble::Start() {
+  _GetAreaTopDown();
+}
 
 void MMTopDownMarble::_GetAreaTopDown() {
   if (_hasArea) return;

@@ -30,7 +30,9 @@ void MMTunnelGate::OnDisable() {
   if (MMMablesController* c = MMMablesController::CurrentInstance()) c->RemoveTunnel(this);
 }
 
-void MMTunnelGate::Start() { GetAreaTunnelGate(); }
+void MMTunnelGate::Start() {
+  GetAreaTunnelGate();
+}
 
 void MMTunnelGate::GetAreaTunnelGate() {
   if (_hasArea) return;

@@ -16,9 +16,9 @@ constexpr float kTopMargin = 4.0f;
 std::optional<engine::Vec2> ScreenTopRight() {
   const engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr) return std::nullopt;
-  const engine::Vec3 corner = camera->ScreenToWorldPoint(engine::Vec3(
-      static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()),
-      0.0f));
+  const engine::Vec3 corner =
+      camera->ScreenToWorldPoint(engine::Vec3(static_cast<float>(engine::Screen::width()),
+                                              static_cast<float>(engine::Screen::height()), 0.0f));
   return engine::Vec2(corner.x, corner.y);
 }
 }  // namespace

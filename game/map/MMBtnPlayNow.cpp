@@ -9,8 +9,8 @@
 #include "game/content/SceneLoaders.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMReadDataJson.h"
-#include "game/menu/MMSound.h"
 #include "game/economy/MMAdsManager.h"
+#include "game/menu/MMSound.h"
 
 namespace ZOLT::MARBLE {
 
@@ -25,7 +25,9 @@ void MMBtnPlayNow::Awake() {
   }
 }
 
-void MMBtnPlayNow::Start() { _ChooseLevel(); }
+void MMBtnPlayNow::Start() {
+  _ChooseLevel();
+}
 
 void MMBtnPlayNow::_ChooseLevel() {
   MMDataManager& data = MMDataManager::Instance();
@@ -38,8 +40,8 @@ void MMBtnPlayNow::_ChooseLevel() {
   } else {
     data.IsPlayAdventure(false);
   }
-  const std::string label =
-      (data.IsPlayAdventure() ? "Adventure level: " : "Classic level: ") + std::to_string(level + 1);
+  const std::string label = (data.IsPlayAdventure() ? "Adventure level: " : "Classic level: ") +
+                            std::to_string(level + 1);
   if (_txtLevelCurrent) _txtLevelCurrent->SetText(label);
 }
 

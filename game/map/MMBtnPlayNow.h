@@ -15,9 +15,9 @@ namespace ZOLT::MARBLE {
 ///
 /// When it starts, and again when clicked, it makes the highest unlocked level the one to
 /// play, and that level's rule decides whether it is an adventure game (like a map button);
-/// the label reads "Classic level: " or "Adventure level: " and the number from 1. A click (the Button on the same object) with no life left shows the
-/// out-of-lives panel; otherwise it hides the banner and opens "LoadScene". Clicks while that
-/// scene is loading do nothing.
+/// the label reads "Classic level: " or "Adventure level: " and the number from 1. A click (the
+/// Button on the same object) with no life left shows the out-of-lives panel; otherwise it hides
+/// the banner and opens "LoadScene". Clicks while that scene is loading do nothing.
 ///
 /// Scene fields: "_panelHetLuotchoi" (out-of-lives panel), "_txtLevelCurrent" (label).
 class MMBtnPlayNow final : public engine::Component {

@@ -27,9 +27,15 @@ void MMButtonChild::OnEnableChild(bool value) {
 
 void MMButtonChild::ChangeImageChild(MMEnumButton look) {
   switch (look) {
-    case MMEnumButton::Success: sprite = _imgSucces; break;
-    case MMEnumButton::Orange: sprite = _imgOrange; break;
-    default: sprite = _imgGray; break;
+    case MMEnumButton::Success:
+      sprite = _imgSucces;
+      break;
+    case MMEnumButton::Orange:
+      sprite = _imgOrange;
+      break;
+    default:
+      sprite = _imgGray;
+      break;
   }
   if (_imgChild) _imgChild->SetSprite(sprite);
 }

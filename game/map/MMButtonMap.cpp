@@ -35,7 +35,9 @@ std::shared_ptr<engine::Sprite> MapKindSprite(int key) {
 
 }  // namespace
 
-void MMButtonMap::SetMapKindSprites(MapKindSprites lookup) { Lookup() = std::move(lookup); }
+void MMButtonMap::SetMapKindSprites(MapKindSprites lookup) {
+  Lookup() = std::move(lookup);
+}
 
 void MMButtonMap::Bind(engine::Fields& f) {
   f("_anim", _anim);
@@ -56,11 +58,17 @@ void MMButtonMap::Bind(engine::Fields& f) {
   f("Level", Level);
 }
 
-void MMButtonMap::Awake() { _levelAtPresent = MMDataManager::Instance().HightMapClassic(); }
+void MMButtonMap::Awake() {
+  _levelAtPresent = MMDataManager::Instance().HightMapClassic();
+}
 
-void MMButtonMap::OnEnable() { _Bounce(); }
+void MMButtonMap::OnEnable() {
+  _Bounce();
+}
 
-void MMButtonMap::Start() { _Bounce(); }
+void MMButtonMap::Start() {
+  _Bounce();
+}
 
 void MMButtonMap::_Bounce() {
   if (!_anim) return;

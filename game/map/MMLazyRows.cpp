@@ -20,7 +20,9 @@ bool MMLazyRows::made(int index) const {
          _made[static_cast<std::size_t>(index)];
 }
 
-void MMLazyRows::LateUpdate() { Refresh(); }
+void MMLazyRows::LateUpdate() {
+  Refresh();
+}
 
 void MMLazyRows::Refresh() {
   if (!_viewport || !_makeRow) return;

@@ -24,7 +24,9 @@ void MMMapChild::Bind(engine::Fields& f) {
   f("_outline", _outline);
 }
 
-void MMMapChild::Awake() { _levelhight = MMDataManager::Instance().HightMapClassic(); }
+void MMMapChild::Awake() {
+  _levelhight = MMDataManager::Instance().HightMapClassic();
+}
 
 void MMMapChild::OnEnable() {
   if (!_animator) return;
@@ -74,8 +76,8 @@ void MMMapChild::OnStart() {
 }
 
 bool MMMapChild::OnClick() {
-  const bool started = MMLevelTap::Tap(*this, _level, _levelhight, _star,
-                                       MMLevelTap::AdventureFlag::FromLevelRule);
+  const bool started =
+      MMLevelTap::Tap(*this, _level, _levelhight, _star, MMLevelTap::AdventureFlag::FromLevelRule);
   if (started && _btnChild) _btnChild->OnEnableChild(false);
   return started;
 }

@@ -84,7 +84,9 @@ void MMScrollView::OnEnable() {
   StartSequence(_SettleScroll(y));
 }
 
-void MMScrollView::Start() { StartSequence(_Nudge()); }
+void MMScrollView::Start() {
+  StartSequence(_Nudge());
+}
 
 void MMScrollView::LateUpdate() {
   if (content && uI_InfiniteScroll) uI_InfiniteScroll->Follow(content->anchoredPosition().y);
@@ -93,7 +95,8 @@ void MMScrollView::LateUpdate() {
 float MMScrollView::_ViewHalfHeight() const {
   const engine::Transform& self = transform();
   if (!self.children().empty()) {
-    if (auto* first = self.children().front()->gameObject().GetComponent<engine::ui::RectTransform>()) {
+    if (auto* first =
+            self.children().front()->gameObject().GetComponent<engine::ui::RectTransform>()) {
       return first->size().y * 0.5f;
     }
   }

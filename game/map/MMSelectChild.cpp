@@ -6,7 +6,9 @@
 
 namespace ZOLT::MARBLE {
 
-void MMSelectChild::Bind(engine::Fields& f) { f("_lsChild", _lsChild); }
+void MMSelectChild::Bind(engine::Fields& f) {
+  f("_lsChild", _lsChild);
+}
 
 void MMSelectChild::SetLevels(int first, int count) {
   _countChild = 0;

@@ -5,6 +5,8 @@
 
 namespace ZOLT::MARBLE {
 
-void MMSellectContant::Bind(engine::Fields& f) { f("_listButtonMapClassic", _listButtonMapClassic); }
+void MMSellectContant::Bind(engine::Fields& f) {
+  f("_listButtonMapClassic", _listButtonMapClassic);
+}
 
 }  // namespace ZOLT::MARBLE

@@ -4,8 +4,12 @@
 
 namespace ZOLT::MARBLE {
 
-void MMActivitiPanel::_On() { gameObject().SetActive(true); }
+void MMActivitiPanel::_On() {
+  gameObject().SetActive(true);
+}
 
-void MMActivitiPanel::_Off() { gameObject().SetActive(false); }
+void MMActivitiPanel::_Off() {
+  gameObject().SetActive(false);
+}
 
 }  // namespace ZOLT::MARBLE

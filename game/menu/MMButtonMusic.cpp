@@ -30,7 +30,9 @@ void MMButtonMusic::Awake() {
   }
 }
 
-void MMButtonMusic::OnEnable() { LoadUI(); }
+void MMButtonMusic::OnEnable() {
+  LoadUI();
+}
 
 void MMButtonMusic::LoadUI() {
   const std::size_t index = MMDataManager::Instance().getMusic() ? 0 : 1;

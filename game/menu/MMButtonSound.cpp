@@ -30,7 +30,9 @@ void MMButtonSound::Awake() {
   }
 }
 
-void MMButtonSound::OnEnable() { LoadUI(); }
+void MMButtonSound::OnEnable() {
+  LoadUI();
+}
 
 void MMButtonSound::LoadUI() {
   const std::size_t index = MMDataManager::Instance().getAudio() ? 0 : 1;

@@ -40,7 +40,9 @@ void MMSound::Bind(engine::Fields& f) {
   f("Hole", Hole);
 }
 
-void MMSound::Awake() { ClaimRunLongInstance(*this, Instance, "MMSound"); }
+void MMSound::Awake() {
+  ClaimRunLongInstance(*this, Instance, "MMSound");
+}
 
 void MMSound::Start() {
   // A second copy that removed itself in Awake starts no music of its own.
@@ -59,19 +61,32 @@ float MMSound::VolumeOf(MUSIC music) {
 const std::shared_ptr<engine::AudioClip>& MMSound::ClipOf(MUSIC music) const {
   static const std::shared_ptr<engine::AudioClip> kNone;
   switch (music) {
-    case MUSIC::STARTGAME: return StartGame;
-    case MUSIC::SHOOTING: return Shooting;
-    case MUSIC::COLLISION: return Collision;
-    case MUSIC::ITEM: return Item;
-    case MUSIC::WIN: return Win;
-    case MUSIC::LOSE: return Lose.empty() ? kNone : Lose.front();
-    case MUSIC::BUTTON: return Button;
-    case MUSIC::CHANGEMARBLE: return ChangeMarble;
-    case MUSIC::BONUS: return Bonus;
-    case MUSIC::MASCOT: return Mascot;
-    case MUSIC::BOOM: return Boom;
-    case MUSIC::HOLE: return Hole;
-    case MUSIC::BACKGROUND: break;
+    case MUSIC::STARTGAME:
+      return StartGame;
+    case MUSIC::SHOOTING:
+      return Shooting;
+    case MUSIC::COLLISION:
+      return Collision;
+    case MUSIC::ITEM:
+      return Item;
+    case MUSIC::WIN:
+      return Win;
+    case MUSIC::LOSE:
+      return Lose.empty() ? kNone : Lose.front();
+    case MUSIC::BUTTON:
+      return Button;
+    case MUSIC::CHANGEMARBLE:
+      return ChangeMarble;
+    case MUSIC::BONUS:
+      return Bonus;
+    case MUSIC::MASCOT:
+      return Mascot;
+    case MUSIC::BOOM:
+      return Boom;
+    case MUSIC::HOLE:
+      return Hole;
+    case MUSIC::BACKGROUND:
+      break;
   }
   return kNone;
 }
@@ -80,8 +95,8 @@ void MMSound::PlayEffect(MUSIC music) {
   if (!MMDataManager::Instance().getAudio()) return;
   std::shared_ptr<engine::AudioClip> clip = ClipOf(music);
   if (music == MUSIC::LOSE && Lose.size() > 1) {
-    clip = Lose[static_cast<std::size_t>(
-        engine().random().Range(0, static_cast<int>(Lose.size())))];
+    clip =
+        Lose[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(Lose.size())))];
   }
   if (!clip || !EffectSource) return;
   EffectSource->SetVolume(VolumeOf(music));

@@ -90,7 +90,9 @@ engine::Sequence MMMablesTutorialController::SpeepUp() {
   if (_shooterTranform != nullptr) InitShooter(_shooterTranform->gameObject());
 }
 
-void MMMablesTutorialController::_OnGapLeft(int index) { _runAgain(MarbleAt(index, 0)); }
+void MMMablesTutorialController::_OnGapLeft(int index) {
+  _runAgain(MarbleAt(index, 0));
+}
 
 // ---- end of game
 
@@ -115,7 +117,8 @@ engine::Sequence MMMablesTutorialController::ShowWin(float time) {
   _PlayWinFirework();
   co_await engine::Wait(2.0);
   if (_PopupTutorialResult != nullptr) {
-    if (_PopupTutorialResult->_txtresult != nullptr) _PopupTutorialResult->_txtresult->SetText("YOU WON!");
+    if (_PopupTutorialResult->_txtresult != nullptr)
+      _PopupTutorialResult->_txtresult->SetText("YOU WON!");
     _PopupTutorialResult->Show(RESULT::WIN, _flagMapTutorial);
   }
 }
@@ -123,7 +126,8 @@ engine::Sequence MMMablesTutorialController::ShowWin(float time) {
 void MMMablesTutorialController::ShowLoseResult() {
   MMSound::Play(MUSIC::LOSE);
   if (_PopupTutorialResult != nullptr) {
-    if (_PopupTutorialResult->_txtresult != nullptr) _PopupTutorialResult->_txtresult->SetText("LOSE");
+    if (_PopupTutorialResult->_txtresult != nullptr)
+      _PopupTutorialResult->_txtresult->SetText("LOSE");
     _PopupTutorialResult->Show(RESULT::LOSE, _flagMapTutorial);
   }
 }

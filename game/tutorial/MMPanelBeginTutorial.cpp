@@ -59,7 +59,9 @@ void MMPanelBeginTutorial::Awake() {
   Wire(_btnMenu, [this] { _BtnBackMenu(); });
 }
 
-void MMPanelBeginTutorial::Start() { _ShowPage1(); }
+void MMPanelBeginTutorial::Start() {
+  _ShowPage1();
+}
 
 void MMPanelBeginTutorial::_ShowPage1() {
   SetText(_LblBeginTutorial, _Destroy() ? "Destroy Tutorial" : "Boom Tutorial");

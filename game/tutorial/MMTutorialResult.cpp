@@ -98,7 +98,8 @@ void MMTutorialResult::_BtnClickNextLevel() {
   if (auto* buttons = engine().FindObjectOfType<MMButtonManager>(true)) {
     buttons->LoadGameScene();
   } else {
-    engine::log::Warn("[MMTutorialResult] - [_BtnClickNextLevel] - no MMButtonManager; loading directly");
+    engine::log::Warn(
+        "[MMTutorialResult] - [_BtnClickNextLevel] - no MMButtonManager; loading directly");
     engine().scenes().LoadScene("LoadScene");
   }
 }

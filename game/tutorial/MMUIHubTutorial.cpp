@@ -6,12 +6,17 @@
 
 namespace ZOLT::MARBLE {
 
-void MMUIHubTutorial::Bind(engine::Fields& f) { f("_lblTutorial", _lblTutorial); }
+void MMUIHubTutorial::Bind(engine::Fields& f) {
+  f("_lblTutorial", _lblTutorial);
+}
 
-void MMUIHubTutorial::Awake() { _flagTutorial = MMDataManager::Instance()._FlagTutorial(); }
+void MMUIHubTutorial::Awake() {
+  _flagTutorial = MMDataManager::Instance()._FlagTutorial();
+}
 
 void MMUIHubTutorial::Start() {
-  if (_lblTutorial) _lblTutorial->SetText(_flagTutorial == 1 ? "Destroy Tutorial" : "Boom Tutorial");
+  if (_lblTutorial)
+    _lblTutorial->SetText(_flagTutorial == 1 ? "Destroy Tutorial" : "Boom Tutorial");
 }
 
 }  // namespace ZOLT::MARBLE

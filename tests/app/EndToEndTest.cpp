@@ -45,11 +45,11 @@ struct GameRun {
 void Play(GameRun& run) {
   // A fresh folder per run: tests of this file may run at the same time (ctest -j) and play
   // the same level and seed.
-  std::string pattern = (fs::temp_directory_path() /
-                         ("rollamarble-e2e-" + std::to_string(run.level) +
-                          (run.autoplay ? "-auto" : "-idle") + "-" + std::to_string(run.seed) +
-                          "-XXXXXX"))
-                            .string();
+  std::string pattern =
+      (fs::temp_directory_path() /
+       ("rollamarble-e2e-" + std::to_string(run.level) + (run.autoplay ? "-auto" : "-idle") + "-" +
+        std::to_string(run.seed) + "-XXXXXX"))
+          .string();
   if (mkdtemp(pattern.data()) == nullptr) return;
   const fs::path dir = pattern;
   const std::string report = (dir / "r.json").string();
@@ -152,8 +152,8 @@ TEST(EndToEndTest, BuiltInPlayerWinsTheAdventureLevelsByTheirLaws) {
     int level;
     const char* law;
   };
-  const Expect expected[] = {{9, "RED_LAW"},     {19, "TIME_LAW"},          {29, "BLUE_GREEN_LAW"},
-                             {39, "SCORE_LAW"},  {49, "YELLOW_ORANGE_LAW"}, {59, "SCORE_BOSS_LAW"}};
+  const Expect expected[] = {{9, "RED_LAW"},    {19, "TIME_LAW"},          {29, "BLUE_GREEN_LAW"},
+                             {39, "SCORE_LAW"}, {49, "YELLOW_ORANGE_LAW"}, {59, "SCORE_BOSS_LAW"}};
   std::vector<GameRun> runs(std::size(expected));
   for (std::size_t i = 0; i < runs.size(); ++i) {
     runs[i].level = expected[i].level;

@@ -1,30 +1,31 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Options.h"
 
 namespace app {
 namespace {
 
-const char* NoEnv(const char*) { return nullptr; }
+const char* NoEnv(const char*) {
+  return nullptr;
+}
 
 TEST(AppOptionsTest, ParsesEveryOption) {
   std::string err;
-  auto o = ParseOptions({"--headless", "--frames", "120", "--seed", "9", "--data-dir", "/d",
-                         "--content-dir", "/c", "--scene", "Gallery", "--input", "in.txt",
-                         "--report", "r.json", "--screenshot", "a@b.png@30", "--screenshot",
-                         "x.png@1", "--level", "12", "--autoplay"},
-                        &err, NoEnv);
+  auto o = ParseOptions(
+      {"--headless", "--frames",      "120",    "--seed",       "9",          "--data-dir",
+       "/d",         "--content-dir", "/c",     "--scene",      "Gallery",    "--input",
+       "in.txt",     "--report",      "r.json", "--screenshot", "a@b.png@30", "--screenshot",
+       "x.png@1",    "--level",       "12",     "--autoplay"},
+      &err, NoEnv);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 120u);
@@ -49,10 +50,10 @@ TEST(AppOptionsTest, ParsesEveryOption) {
 
 TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"},          {"--frames", "ten"},      {"--frames", "-1"},
-      {"--seed", "1x"},      {"--screenshot", "a.png"}, {"--screenshot", "@3"},
-      {"--wat"},             {"--scene", ""},           {"--data-dir"},
-      {"--level"},           {"--level", "-1"},         {"--level", "2147483648"},
+      {"--frames"},      {"--frames", "ten"},       {"--frames", "-1"},
+      {"--seed", "1x"},  {"--screenshot", "a.png"}, {"--screenshot", "@3"},
+      {"--wat"},         {"--scene", ""},           {"--data-dir"},
+      {"--level"},       {"--level", "-1"},         {"--level", "2147483648"},
       {"--level", "3a"},
   };
   for (const auto& args : bad) {
@@ -143,7 +144,8 @@ TEST(AppRunTest, GameStartsToTheMenuAndADamagedBundleEndsTheRunWithThree) {
   fs::copy(GAME_CONTENT_DIR, broken, fs::copy_options::recursive);
   fs::path trackBundle;
   for (const auto& e : fs::directory_iterator(broken / "bundles")) {
-    if (e.path().filename().string().rfind("2a00400531063615540438", 0) == 0) trackBundle = e.path();
+    if (e.path().filename().string().rfind("2a00400531063615540438", 0) == 0)
+      trackBundle = e.path();
   }
   ASSERT_FALSE(trackBundle.empty()) << "the track bundle is missing from the packaged content";
   fs::resize_file(trackBundle, fs::file_size(trackBundle) / 2);

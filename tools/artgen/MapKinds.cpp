@@ -1,5 +1,6 @@
 // Map-kind thumbnails (240x240): a framed bird's-eye picture of a track layout on a themed ground,
-// shown on the level buttons. Numbers 1..12 and 57..60 exist; the theme and layout follow the number.
+// shown on the level buttons. Numbers 1..12 and 57..60 exist; the theme and layout follow the
+// number.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,12 +24,18 @@ struct Theme {
 };
 
 const Theme kThemes[] = {
-    {FromHex(0x5cbf4a), FromHex(0x2f8a34), FromHex(0xd8b27a), FromHex(0x6b4a2b), FromHex(0xf2c94c), FromHex(0x2a6a2a)},  // jungle
-    {FromHex(0xe6d2a4), FromHex(0xc4a574), FromHex(0x9aa6a0), FromHex(0x4a544e), FromHex(0xf2c94c), FromHex(0x8a6a3a)},  // temple
-    {FromHex(0xf6d898), FromHex(0xe3ae66), FromHex(0xfff0c8), FromHex(0xa06a35), FromHex(0xff9a3a), FromHex(0xb0764a)},  // desert
-    {FromHex(0xf2fbff), FromHex(0xb8e0f5), FromHex(0x8fd0f0), FromHex(0x2a6a9a), FromHex(0x7ad0ff), FromHex(0x2a6a4a)},  // ice
-    {FromHex(0x4a3a50), FromHex(0x2a2030), FromHex(0x7a52a8), FromHex(0x2a1040), FromHex(0xff7a1a), FromHex(0xff8a1a)},  // lava
-    {FromHex(0x8ad4ff), FromHex(0xd0efff), FromHex(0xffffff), FromHex(0x5a8fc0), FromHex(0x6ac0ff), FromHex(0xffffff)},  // sky
+    {FromHex(0x5cbf4a), FromHex(0x2f8a34), FromHex(0xd8b27a), FromHex(0x6b4a2b), FromHex(0xf2c94c),
+     FromHex(0x2a6a2a)},  // jungle
+    {FromHex(0xe6d2a4), FromHex(0xc4a574), FromHex(0x9aa6a0), FromHex(0x4a544e), FromHex(0xf2c94c),
+     FromHex(0x8a6a3a)},  // temple
+    {FromHex(0xf6d898), FromHex(0xe3ae66), FromHex(0xfff0c8), FromHex(0xa06a35), FromHex(0xff9a3a),
+     FromHex(0xb0764a)},  // desert
+    {FromHex(0xf2fbff), FromHex(0xb8e0f5), FromHex(0x8fd0f0), FromHex(0x2a6a9a), FromHex(0x7ad0ff),
+     FromHex(0x2a6a4a)},  // ice
+    {FromHex(0x4a3a50), FromHex(0x2a2030), FromHex(0x7a52a8), FromHex(0x2a1040), FromHex(0xff7a1a),
+     FromHex(0xff8a1a)},  // lava
+    {FromHex(0x8ad4ff), FromHex(0xd0efff), FromHex(0xffffff), FromHex(0x5a8fc0), FromHex(0x6ac0ff),
+     FromHex(0xffffff)},  // sky
 };
 
 // Track layouts in the unit square, from the entry to the hole.
@@ -49,11 +56,13 @@ std::vector<Pt> Layout(int kind, Random& rnd) {
         break;
       case 2: {  // wide U with a curl
         const double a = kPi * (1.0 - t * 1.9), r = 0.36 - 0.16 * t;
-        pts.push_back({0.5 + r * std::cos(a), 0.42 + (0.4 + j) * std::sin(std::fabs(a)) * (1 - 0.6 * t) + 0.1 * t});
+        pts.push_back({0.5 + r * std::cos(a),
+                       0.42 + (0.4 + j) * std::sin(std::fabs(a)) * (1 - 0.6 * t) + 0.1 * t});
         break;
       }
       case 3:  // figure of eight
-        pts.push_back({0.5 + (0.38 + j) * std::sin(2 * kPi * t * 0.92), 0.5 + 0.36 * std::sin(4 * kPi * t * 0.92) * (1 - 0.3 * t)});
+        pts.push_back({0.5 + (0.38 + j) * std::sin(2 * kPi * t * 0.92),
+                       0.5 + 0.36 * std::sin(4 * kPi * t * 0.92) * (1 - 0.3 * t)});
         break;
       case 4: {  // wavy ring closing on the centre
         const double a = t * 3.4 * kPi, r = (0.42 - 0.26 * t) + 0.04 * std::sin(6 * a);
@@ -86,13 +95,15 @@ std::string MapKind(int number) {
 
   const std::string frameShape = "<rect x=\"10\" y=\"10\" width=\"220\" height=\"220\" rx=\"34\"/>";
   const std::string clip = doc.Clip(frameShape);
-  b << "<rect x=\"8\" y=\"14\" width=\"224\" height=\"224\" rx=\"36\" fill=\"#000000\" fill-opacity=\"0.3\"/>\n";
+  b << "<rect x=\"8\" y=\"14\" width=\"224\" height=\"224\" rx=\"36\" fill=\"#000000\" "
+       "fill-opacity=\"0.3\"/>\n";
   b << "<g clip-path=\"" << clip << "\">\n";
   const std::string ground = doc.Linear(0, 0, 0.3, 1, {{0, th.groundTop}, {1, th.groundBottom}});
   b << "<rect width=\"240\" height=\"240\" fill=\"" << ground << "\"/>\n";
   for (int i = 0; i < 18; ++i) {
-    b << "<circle cx=\"" << N(rnd.Range(12, 228)) << "\" cy=\"" << N(rnd.Range(12, 228)) << "\" r=\"" << N(rnd.Range(3, 9)) << "\" fill=\""
-      << Hex(th.speck) << "\" fill-opacity=\"0.35\"/>\n";
+    b << "<circle cx=\"" << N(rnd.Range(12, 228)) << "\" cy=\"" << N(rnd.Range(12, 228))
+      << "\" r=\"" << N(rnd.Range(3, 9)) << "\" fill=\"" << Hex(th.speck)
+      << "\" fill-opacity=\"0.35\"/>\n";
   }
   const double ox = 20, s = 200;
   std::vector<std::vector<Pt>> tracks;
@@ -105,10 +116,14 @@ std::string MapKind(int number) {
   const unsigned colours[] = {0xe5262a, 0xff8a12, 0xffd21a, 0x3cc32a, 0x2b8cff, 0x4a3fd0, 0xc23ad8};
   for (const auto& track : tracks) {
     const std::string d = PathOf(track, ox, s);
-    b << "<path d=\"" << d << "\" fill=\"none\" stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"22\" stroke-linecap=\"round\" "
+    b << "<path d=\"" << d
+      << "\" fill=\"none\" stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"22\" "
+         "stroke-linecap=\"round\" "
       << "stroke-linejoin=\"round\" transform=\"translate(2 4)\"/>\n"
-      << "<path d=\"" << d << "\" fill=\"none\" stroke=\"" << Hex(th.roadEdge) << "\" stroke-width=\"20\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n"
-      << "<path d=\"" << d << "\" fill=\"none\" stroke=\"" << Hex(th.road) << "\" stroke-width=\"13\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
+      << "<path d=\"" << d << "\" fill=\"none\" stroke=\"" << Hex(th.roadEdge)
+      << "\" stroke-width=\"20\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n"
+      << "<path d=\"" << d << "\" fill=\"none\" stroke=\"" << Hex(th.road)
+      << "\" stroke-width=\"13\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
   }
   for (const auto& track : tracks) {
     // A chain of marbles on the first part of the track.
@@ -120,22 +135,31 @@ std::string MapKind(int number) {
       run = 0;
       const Rgb c = FromHex(colours[rnd.Next() % 7]);
       const double x = ox + track[i].x * s, y = ox + track[i].y * s;
-      b << "<circle cx=\"" << N(x) << "\" cy=\"" << N(y) << "\" r=\"5.2\" fill=\"" << Hex(c) << "\" stroke=\"" << Hex(Darken(c, 0.5))
-        << "\" stroke-width=\"1.2\"/><circle cx=\"" << N(x - 1.6) << "\" cy=\"" << N(y - 1.8) << "\" r=\"1.6\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
+      b << "<circle cx=\"" << N(x) << "\" cy=\"" << N(y) << "\" r=\"5.2\" fill=\"" << Hex(c)
+        << "\" stroke=\"" << Hex(Darken(c, 0.5)) << "\" stroke-width=\"1.2\"/><circle cx=\""
+        << N(x - 1.6) << "\" cy=\"" << N(y - 1.8)
+        << "\" r=\"1.6\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
       ++placed;
     }
     const Pt end = track.back();
     const double hx = ox + end.x * s, hy = ox + end.y * s;
-    const std::string hole = doc.RadialUser(hx, hy, 15, {{0, FromHex(0x000000)}, {0.6, FromHex(0x2a1040)}, {1, FromHex(0xb06ae8)}});
-    b << "<circle cx=\"" << N(hx) << "\" cy=\"" << N(hy) << "\" r=\"15\" fill=\"" << hole << "\" stroke=\"#ffd060\" stroke-width=\"3\"/>\n";
+    const std::string hole = doc.RadialUser(
+        hx, hy, 15, {{0, FromHex(0x000000)}, {0.6, FromHex(0x2a1040)}, {1, FromHex(0xb06ae8)}});
+    b << "<circle cx=\"" << N(hx) << "\" cy=\"" << N(hy) << "\" r=\"15\" fill=\"" << hole
+      << "\" stroke=\"#ffd060\" stroke-width=\"3\"/>\n";
   }
   // Glass sheen.
-  const std::string sheen = doc.Linear(0, 0, 0, 1, {{0, FromHex(0xffffff), 0.35}, {0.45, FromHex(0xffffff), 0}});
+  const std::string sheen =
+      doc.Linear(0, 0, 0, 1, {{0, FromHex(0xffffff), 0.35}, {0.45, FromHex(0xffffff), 0}});
   b << "<rect width=\"240\" height=\"240\" fill=\"" << sheen << "\"/>\n</g>\n";
-  const std::string frame = doc.Linear(0, 0, 0, 1, {{0, Lighten(th.frame, 0.45)}, {0.5, th.frame}, {1, Darken(th.frame, 0.35)}});
-  b << "<rect x=\"10\" y=\"10\" width=\"220\" height=\"220\" rx=\"34\" fill=\"none\" stroke=\"" << frame << "\" stroke-width=\"10\"/>\n"
-    << "<rect x=\"5\" y=\"5\" width=\"230\" height=\"230\" rx=\"38\" fill=\"none\" stroke=\"" << Hex(Darken(th.frame, 0.6)) << "\" stroke-width=\"3\"/>\n"
-    << "<rect x=\"15.5\" y=\"15.5\" width=\"209\" height=\"209\" rx=\"29\" fill=\"none\" stroke=\"" << Hex(Darken(th.frame, 0.5)) << "\" stroke-width=\"2\"/>\n";
+  const std::string frame = doc.Linear(
+      0, 0, 0, 1, {{0, Lighten(th.frame, 0.45)}, {0.5, th.frame}, {1, Darken(th.frame, 0.35)}});
+  b << "<rect x=\"10\" y=\"10\" width=\"220\" height=\"220\" rx=\"34\" fill=\"none\" stroke=\""
+    << frame << "\" stroke-width=\"10\"/>\n"
+    << "<rect x=\"5\" y=\"5\" width=\"230\" height=\"230\" rx=\"38\" fill=\"none\" stroke=\""
+    << Hex(Darken(th.frame, 0.6)) << "\" stroke-width=\"3\"/>\n"
+    << "<rect x=\"15.5\" y=\"15.5\" width=\"209\" height=\"209\" rx=\"29\" fill=\"none\" stroke=\""
+    << Hex(Darken(th.frame, 0.5)) << "\" stroke-width=\"2\"/>\n";
   return doc.Text();
 }
 

@@ -44,9 +44,11 @@ class SvgDoc final {
   std::string NewId(const std::string& stem);
   /// Gradient in bounding-box units; returns "url(#id)".
   std::string Linear(double x1, double y1, double x2, double y2, const std::vector<Stop>& stops);
-  std::string Radial(double cx, double cy, double r, const std::vector<Stop>& stops, double fx = -1, double fy = -1);
+  std::string Radial(double cx, double cy, double r, const std::vector<Stop>& stops, double fx = -1,
+                     double fy = -1);
   /// Gradients in user-space units (pixels of the document).
-  std::string LinearUser(double x1, double y1, double x2, double y2, const std::vector<Stop>& stops);
+  std::string LinearUser(double x1, double y1, double x2, double y2,
+                         const std::vector<Stop>& stops);
   std::string RadialUser(double cx, double cy, double r, const std::vector<Stop>& stops);
   /// Clip path from raw shape markup; returns "url(#id)".
   std::string Clip(const std::string& shapes);

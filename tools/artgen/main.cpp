@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   }
   const auto it = book.find(argv[1]);
   if (it == book.end()) {
-    std::fprintf(stderr, "artgen: no picture named '%s' (artgen --list shows the names)\n", argv[1]);
+    std::fprintf(stderr, "artgen: no picture named '%s' (artgen --list shows the names)\n",
+                 argv[1]);
     return 1;
   }
   const std::string text = it->second();

@@ -1,27 +1,27 @@
 #include "tools/contentlib/ContentCheck.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <span>
 #include <sstream>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/backend/sdl/SdlAssetFactories.h"
 #include "engine/backend/sdl/SdlAudio.h"
-#include "engine/core/FileBytes.h"
 #include "engine/core/AssetBundle.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/SceneManager.h"
@@ -30,9 +30,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
+#include "game/adventure/MMLawRules.h"
 #include "game/content/CipherSettings.h"
 #include "game/content/Encrypt.h"
-#include "game/adventure/MMLawRules.h"
 #include "game/data/MMReadDataJson.h"
 #include "game/gameplay/MMLevel.h"
 #include "game/gameplay/UIConvert.h"
@@ -48,7 +48,9 @@ namespace {
 
 constexpr std::size_t kCodeLength = 8;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 /// Holds log output back while the check loads everything (the problems say what matters).
 class QuietLog {
@@ -233,8 +235,7 @@ void CheckAdventureLaws(const MMReadDataJson& catalogue, const engine::AssetBund
   }
 }
 
-void SplitLines(const std::string& text, const std::string& prefix,
-                std::vector<std::string>& out) {
+void SplitLines(const std::string& text, const std::string& prefix, std::vector<std::string>& out) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty()) out.push_back(prefix + line);
@@ -410,8 +411,8 @@ std::vector<Document> ReadDocuments(const fs::path& contentDir, const Bundles& b
 }
 
 /// The templates each document's objects name exist, and no document is left unmerged.
-void CheckDocumentRefs(const std::vector<Document>& documents,
-                       const engine::AssetDatabase& assets, std::vector<std::string>& problems) {
+void CheckDocumentRefs(const std::vector<Document>& documents, const engine::AssetDatabase& assets,
+                       std::vector<std::string>& problems) {
   for (const Document& d : documents) {
     if (const auto it = d.doc.find("objects"); it != d.doc.end()) {
       CheckTemplateRefs(*it, d, assets, problems);
@@ -438,8 +439,8 @@ void CheckTemplatesBuild(engine::Engine& eng, const std::vector<Document>& docum
                          Bundles& bundles, std::vector<std::string>& problems) {
   std::set<std::string> trackNames;
   if (bundles.contains("resourcemap")) {
-    for (const std::string& name : bundles["resourcemap"]->GetAllAssetNames(
-             engine::AssetKind::Template)) {
+    for (const std::string& name :
+         bundles["resourcemap"]->GetAllAssetNames(engine::AssetKind::Template)) {
       trackNames.insert(name);
     }
   }

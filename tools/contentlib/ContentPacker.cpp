@@ -4,15 +4,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <span>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/FileBytes.h"
 #include "engine/core/AssetBundleWriter.h"
 #include "engine/core/Encoding.h"
+#include "engine/core/FileBytes.h"
 #include "game/content/Encrypt.h"
 #include "game/content/MMDownLoadSceneManager.h"
 #include "game/content/MMPathUtils.h"
@@ -187,7 +186,8 @@ std::optional<ContentPacker::Plan> ContentPacker::MakePlan(const fs::path& conte
     for (const fs::path& folder : folders) {
       const std::string name = folder.filename().string();
       if (!fs::is_directory(folder, ec) || !IsSceneBundle(name)) {
-        error = folder.string() + " is not a scene bundle folder (one of resourcescene, "
+        error = folder.string() +
+                " is not a scene bundle folder (one of resourcescene, "
                 "menuscene, loadscene, tutorialscene, gamesceneadventure, gamescene)";
         return std::nullopt;
       }
@@ -240,8 +240,8 @@ std::optional<ContentPacker::Plan> ContentPacker::MakePlan(const fs::path& conte
       continue;
     }
     files["resources/" + rel] = source;
-    const bool document = rel.ends_with(".json") &&
-                          (rel.starts_with("scenes/") || rel.starts_with("templates/"));
+    const bool document =
+        rel.ends_with(".json") && (rel.starts_with("scenes/") || rel.starts_with("templates/"));
     if (document) {
       std::ifstream in(source, std::ios::binary);
       const auto doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
@@ -357,8 +357,8 @@ std::optional<std::vector<ContentPacker::BuiltBundle>> ContentPacker::Build(
   }
   std::string list;
   for (const std::string& path : written) list += path + "\n";
-  if (!WriteIfChanged(manifest, std::span(reinterpret_cast<const uint8_t*>(list.data()), list.size()),
-                      error)) {
+  if (!WriteIfChanged(
+          manifest, std::span(reinterpret_cast<const uint8_t*>(list.data()), list.size()), error)) {
     return std::nullopt;
   }
   return built;

@@ -18,12 +18,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/BezierCurve.h"
 
@@ -38,7 +37,7 @@ constexpr int kTurnedKindsUpTo = 56;  // kinds up to this number are turned when
 // Limits every track is checked against (portrait coordinates, world units).
 constexpr float kHalfWidth = 4.6f;
 constexpr float kHalfHeight = 8.2f;
-constexpr float kLaneGap = 1.3f;          // between any two parts of the tracks
+constexpr float kLaneGap = 1.3f;           // between any two parts of the tracks
 constexpr float kShooterClearance = 1.6f;  // from the shooter to any track point
 constexpr float kHoleClearance = 1.8f;     // from the shooter to a track's end
 constexpr float kMinBendRadius = 0.6f;
@@ -96,8 +95,8 @@ class Pen {
 /// Elliptic spiral around `c`: radii go from (rx0, ry0) to (rx1, ry1) while the angle runs
 /// from `startDeg` over `turns` (negative: clockwise). `leadIn` adds a straight run of that
 /// length in front, along the spiral's first direction.
-std::vector<Vec2> EllipseSpiral(Vec2 c, float rx0, float ry0, float rx1, float ry1,
-                                float startDeg, float turns, float leadIn = 0.0f) {
+std::vector<Vec2> EllipseSpiral(Vec2 c, float rx0, float ry0, float rx1, float ry1, float startDeg,
+                                float turns, float leadIn = 0.0f) {
   std::vector<Vec2> out;
   const float sweep = turns * 360.0f;
   const float a0 = startDeg * kPi / 180.0f, da = sweep * kPi / 180.0f;
@@ -190,15 +189,25 @@ std::vector<MapKind> Designs() {
   std::vector<MapKind> kinds;
 
   // 1: a short clockwise spiral from the top edge round the central shooter.
-  kinds.push_back({1, "Spiral",
+  kinds.push_back({1,
+                   "Spiral",
                    {EllipseSpiral({0, 0}, 4.3f, 7.7f, 2.0f, 3.2f, 90, -1.5f, 3.6f)},
                    {0.0f, 0.0f}});
 
   // 3: rows back and forth, an open field in the middle for the shooter.
   {
     Pen p(-4.4f, 7.4f, 0);
-    p.Line(7.6f).Arc(1.2f, -180).Line(6.4f).Arc(1.2f, 180).Line(6.4f).Arc(1.2f, -90).Line(4.8f)
-        .Arc(1.2f, -90).Line(6.4f).Arc(1.2f, 180).Line(5.0f);
+    p.Line(7.6f)
+        .Arc(1.2f, -180)
+        .Line(6.4f)
+        .Arc(1.2f, 180)
+        .Line(6.4f)
+        .Arc(1.2f, -90)
+        .Line(4.8f)
+        .Arc(1.2f, -90)
+        .Line(6.4f)
+        .Arc(1.2f, 180)
+        .Line(5.0f);
     kinds.push_back({3, "Snake", {p.points()}, {-0.4f, -1.0f}});
   }
 
@@ -210,23 +219,40 @@ std::vector<MapKind> Designs() {
   }
 
   // 8: a counter-clockwise spiral entering at the bottom.
-  kinds.push_back({8, "Whirl",
+  kinds.push_back({8,
+                   "Whirl",
                    {EllipseSpiral({0, 0.5f}, 4.3f, 7.5f, 1.75f, 2.6f, -70, 1.85f, 2.0f)},
                    {0.0f, 0.5f}});
 
   // 12: two tracks, top and bottom, each folding four times toward the middle.
   {
     Pen p(-4.4f, 7.8f, 0);
-    p.Line(8.2f).Arc(0.725f, -180).Line(7.6f).Arc(0.725f, 180).Line(7.6f).Arc(0.725f, -180)
-        .Line(7.6f).Arc(0.725f, 180).Line(4.8f);
+    p.Line(8.2f)
+        .Arc(0.725f, -180)
+        .Line(7.6f)
+        .Arc(0.725f, 180)
+        .Line(7.6f)
+        .Arc(0.725f, -180)
+        .Line(7.6f)
+        .Arc(0.725f, 180)
+        .Line(4.8f);
     kinds.push_back({12, "Twin Folds", {p.points(), Mirrored(p.points(), true, true)}, {0, 0}});
   }
 
   // 17: columns up and down the top of the screen, the shooter below them.
   {
     Pen p(-4.2f, 8.0f, 270);
-    p.Line(9.5f).Arc(0.84f, 180).Line(8.1f).Arc(0.84f, -180).Line(8.1f).Arc(0.84f, 180)
-        .Line(8.1f).Arc(0.84f, -180).Line(8.1f).Arc(0.84f, 180).Line(6.5f);
+    p.Line(9.5f)
+        .Arc(0.84f, 180)
+        .Line(8.1f)
+        .Arc(0.84f, -180)
+        .Line(8.1f)
+        .Arc(0.84f, 180)
+        .Line(8.1f)
+        .Arc(0.84f, -180)
+        .Line(8.1f)
+        .Arc(0.84f, 180)
+        .Line(6.5f);
     kinds.push_back({17, "Columns", {p.points()}, {0.0f, -5.0f}});
   }
 
@@ -234,36 +260,66 @@ std::vector<MapKind> Designs() {
   // hairpin beside the shooter.
   {
     Pen p(1.4f, 7.9f, 180);
-    p.Line(4.9f).Arc(0.75f, 90).Line(14.5f).Arc(0.75f, 180).Line(13.1f).Arc(0.75f, -180)
+    p.Line(4.9f)
+        .Arc(0.75f, 90)
+        .Line(14.5f)
+        .Arc(0.75f, 180)
+        .Line(13.1f)
+        .Arc(0.75f, -180)
         .Line(3.65f);
-    kinds.push_back({24, "Twin Hairpins", {p.points(), Mirrored(p.points(), true, true)},
-                     {0.0f, -0.5f}});
+    kinds.push_back(
+        {24, "Twin Hairpins", {p.points(), Mirrored(p.points(), true, true)}, {0.0f, -0.5f}});
   }
 
   // 33: four rows at the top, down the right side, two rows at the bottom.
   {
     Pen p(4.4f, 7.8f, 180);
-    p.Line(7.6f).Arc(1.1f, 180).Line(6.4f).Arc(1.1f, -180).Line(6.4f).Arc(1.1f, 180).Line(6.4f)
-        .Arc(1.2f, -90).Line(4.8f).Arc(1.2f, -90).Line(6.4f).Arc(0.95f, 180).Line(4.6f);
+    p.Line(7.6f)
+        .Arc(1.1f, 180)
+        .Line(6.4f)
+        .Arc(1.1f, -180)
+        .Line(6.4f)
+        .Arc(1.1f, 180)
+        .Line(6.4f)
+        .Arc(1.2f, -90)
+        .Line(4.8f)
+        .Arc(1.2f, -90)
+        .Line(6.4f)
+        .Arc(0.95f, 180)
+        .Line(4.6f);
     kinds.push_back({33, "Long Snake", {p.points()}, {0.0f, -2.4f}});
   }
 
   // 41: a spiral that starts low on the left edge and winds in twice.
-  kinds.push_back({41, "Coil",
+  kinds.push_back({41,
+                   "Coil",
                    {EllipseSpiral({0, 0}, 4.4f, 7.75f, 1.8f, 2.3f, 200, -1.95f, 3.8f)},
                    {0.0f, 0.0f}});
 
   // 48: a rounded frame along the edges that turns into a second, inner frame.
   {
     Pen p(4.3f, -7.0f, 90);
-    p.Line(13.7f).Arc(1.2f, 90).Line(6.2f).Arc(1.2f, 90).Line(13.4f).Arc(1.2f, 90).Line(4.9f)
-        .Arc(1.0f, 90).Line(12.3f).Arc(1.0f, 90).Line(3.6f).Arc(1.0f, 90).Line(10.8f)
-        .Arc(1.0f, 90).Line(1.8f);
+    p.Line(13.7f)
+        .Arc(1.2f, 90)
+        .Line(6.2f)
+        .Arc(1.2f, 90)
+        .Line(13.4f)
+        .Arc(1.2f, 90)
+        .Line(4.9f)
+        .Arc(1.0f, 90)
+        .Line(12.3f)
+        .Arc(1.0f, 90)
+        .Line(3.6f)
+        .Arc(1.0f, 90)
+        .Line(10.8f)
+        .Arc(1.0f, 90)
+        .Line(1.8f);
     kinds.push_back({48, "Frame", {p.points()}, {0.0f, 0.0f}});
   }
 
   // 56: the longest spiral, counter-clockwise from the top right.
-  kinds.push_back({56, "Great Spiral",
+  kinds.push_back({56,
+                   "Great Spiral",
                    {EllipseSpiral({0, 0}, 4.4f, 7.75f, 1.7f, 2.45f, 90, 2.0f, 4.0f)},
                    {0.0f, 0.0f}});
 
@@ -286,15 +342,30 @@ std::vector<MapKind> Designs() {
   // along a side edge and winding clockwise twice round to a hole in its middle.
   {
     Pen p(-4.3f, -0.4f, 90);
-    p.Line(6.6f).Arc(1.5f, -90).Line(5.6f).Arc(1.5f, -90).Line(2.8f).Arc(1.5f, -90).Line(4.45f)
-        .Arc(1.2f, -90).Line(2.15f).Arc(1.0f, -90).Line(3.7f).Arc(1.0f, -90).Line(1.1f)
-        .Arc(0.8f, -90).Line(2.65f).Arc(0.725f, -180).Line(0.6f);
+    p.Line(6.6f)
+        .Arc(1.5f, -90)
+        .Line(5.6f)
+        .Arc(1.5f, -90)
+        .Line(2.8f)
+        .Arc(1.5f, -90)
+        .Line(4.45f)
+        .Arc(1.2f, -90)
+        .Line(2.15f)
+        .Arc(1.0f, -90)
+        .Line(3.7f)
+        .Arc(1.0f, -90)
+        .Line(1.1f)
+        .Arc(0.8f, -90)
+        .Line(2.65f)
+        .Arc(0.725f, -180)
+        .Line(0.6f);
     const auto top = p.points();
     kinds.push_back({60, "Twin Snails", {top, Mirrored(top, true, true)}, {0.0f, 0.0f}});
   }
 
   // 63 (authored upright): a spiral entering at the bottom left.
-  kinds.push_back({63, "Vortex",
+  kinds.push_back({63,
+                   "Vortex",
                    {EllipseSpiral({0, 0.4f}, 4.35f, 7.5f, 1.9f, 2.9f, 225, -1.8f, 3.0f)},
                    {0.0f, 0.4f}});
 
@@ -302,8 +373,15 @@ std::vector<MapKind> Designs() {
   // through a tunnel on the second and on the fourth row.
   {
     Pen p(-4.4f, 7.6f, 0);
-    p.Line(7.4f).Arc(1.3f, -180).Line(6.0f).Arc(1.3f, 180).Line(6.0f).Arc(1.3f, -180).Line(6.0f)
-        .Arc(1.3f, 180).Line(4.0f);
+    p.Line(7.4f)
+        .Arc(1.3f, -180)
+        .Line(6.0f)
+        .Arc(1.3f, 180)
+        .Line(6.0f)
+        .Arc(1.3f, -180)
+        .Line(6.0f)
+        .Arc(1.3f, 180)
+        .Line(4.0f);
     MapKind k{64, "Tunnel Rows", {p.points()}, {0.0f, -6.0f}};
     AddTunnel(k, {1.5f, 5.0f}, 180, 1.5f);
     AddTunnel(k, {0.2f, -0.2f}, 180, 1.5f);
@@ -314,9 +392,23 @@ std::vector<MapKind> Designs() {
   // bridge, then down the right, along the bottom and up the left to a hole above the shooter.
   {
     Pen p(-4.4f, 5.0f, 0);
-    p.Line(5.8f).Arc(1.3f, -180).Line(0.4f).Arc(1.0f, -90).Line(3.4f).Arc(1.2f, -90).Line(2.0f)
-        .Arc(1.2f, -90).Line(13.2f).Arc(1.2f, -90).Line(6.4f).Arc(1.2f, -90).Line(7.4f)
-        .Arc(1.2f, -90).Line(1.4f).Arc(1.0f, -90).Line(1.0f);
+    p.Line(5.8f)
+        .Arc(1.3f, -180)
+        .Line(0.4f)
+        .Arc(1.0f, -90)
+        .Line(3.4f)
+        .Arc(1.2f, -90)
+        .Line(2.0f)
+        .Arc(1.2f, -90)
+        .Line(13.2f)
+        .Arc(1.2f, -90)
+        .Line(6.4f)
+        .Arc(1.2f, -90)
+        .Line(7.4f)
+        .Arc(1.2f, -90)
+        .Line(1.4f)
+        .Arc(1.0f, -90)
+        .Line(1.0f);
     MapKind k{65, "Bridge Loop", {p.points()}, {0.0f, -2.5f}};
     AddBridge(k, {0.0f, 5.0f}, 0, 90, 1.3f, 1.8f);
     kinds.push_back(k);
@@ -325,7 +417,8 @@ std::vector<MapKind> Designs() {
   // 66 (authored upright): a spiral in from the bottom, counter-clockwise round the shooter;
   // stone barriers stand in the field, one of them sliding to and fro below the shooter.
   {
-    MapKind k{66, "Barrier Spiral",
+    MapKind k{66,
+              "Barrier Spiral",
               {EllipseSpiral({0, 0}, 4.35f, 7.7f, 2.2f, 3.4f, 270, 1.4f, 3.0f)},
               {0.0f, 0.0f}};
     k.features.push_back({Feature::kBarrier, {-1.7f, 1.6f}, 0, {}, 0.0f});
@@ -342,8 +435,8 @@ std::vector<MapKind> Designs() {
 
 struct FeatureTemplate {
   nlohmann::ordered_json object;
-  float radius = 0.0f;      // circle collider radius × scale
-  Vec2 box{0.0f};           // box collider size × scale
+  float radius = 0.0f;  // circle collider radius × scale
+  Vec2 box{0.0f};       // box collider size × scale
 };
 
 struct FeatureTemplates {
@@ -399,7 +492,9 @@ TrackInfo Sample(const std::vector<Vec2>& anchors) {
   return {curve.SampleEvenly(kSampleSpacing), curve.Length()};
 }
 
-float Dist(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Dist(Vec3 a, Vec3 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 struct Nearest {
   std::size_t track = 0, index = 0;
@@ -434,7 +529,9 @@ bool OnOneStretch(const std::vector<TrackInfo>& infos, Vec2 p, float reach) {
 
 /// How far from its centre a bridge area catches a marble: the game tests a circle of the
 /// box's smaller edge (× the object's scale) plus the marble radius.
-float AreaReach(const FeatureTemplate& t) { return std::min(t.box.x, t.box.y) + kMarbleRadius; }
+float AreaReach(const FeatureTemplate& t) {
+  return std::min(t.box.x, t.box.y) + kMarbleRadius;
+}
 
 template <typename Fail>
 void CheckFeatures(const MapKind& k, const FeatureTemplates& ft,
@@ -444,7 +541,8 @@ void CheckFeatures(const MapKind& k, const FeatureTemplates& ft,
   for (const Feature& f : k.features) {
     switch (f.kind) {
       case Feature::kMouth:
-        if (NearestSample(infos, f.at).distance > 0.1f) fail("tunnel mouth off the track" + where(f.at));
+        if (NearestSample(infos, f.at).distance > 0.1f)
+          fail("tunnel mouth off the track" + where(f.at));
         if (!OnOneStretch(infos, f.at, ft.mouth.radius + kMarbleRadius)) {
           fail("tunnel mouth reaches another lane" + where(f.at));
         }
@@ -452,8 +550,10 @@ void CheckFeatures(const MapKind& k, const FeatureTemplates& ft,
       case Feature::kArea:
       case Feature::kExit: {
         const float reach = AreaReach(f.kind == Feature::kArea ? ft.bridge : ft.exit);
-        if (NearestSample(infos, f.at).distance > 0.1f) fail("bridge area off the track" + where(f.at));
-        if (!OnOneStretch(infos, f.at, reach)) fail("bridge area reaches another lane" + where(f.at));
+        if (NearestSample(infos, f.at).distance > 0.1f)
+          fail("bridge area off the track" + where(f.at));
+        if (!OnOneStretch(infos, f.at, reach))
+          fail("bridge area reaches another lane" + where(f.at));
         break;
       }
       case Feature::kBridge: {
@@ -483,7 +583,8 @@ void CheckFeatures(const MapKind& k, const FeatureTemplates& ft,
         const float r = (f.path.empty() ? ft.barrier : ft.movingBarrier).radius;
         std::vector<Vec2> places = {f.at};
         for (std::size_t i = 0; i + 1 < f.path.size(); ++i) {
-          for (int s = 0; s <= 10; ++s) places.push_back(f.path[i] + (f.path[i + 1] - f.path[i]) * (s / 10.0f));
+          for (int s = 0; s <= 10; ++s)
+            places.push_back(f.path[i] + (f.path[i + 1] - f.path[i]) * (s / 10.0f));
         }
         for (Vec2 p : places) {
           if (NearestSample(infos, p).distance < kRoadWidth / 2 + r + 0.1f) {
@@ -554,9 +655,11 @@ bool Check(const MapKind& k, const FeatureTemplates& ft, std::vector<float>& len
   }
   CheckFeatures(k, ft, infos, fail);
   if (minLane < kLaneGap) fail("lanes too close: " + std::to_string(minLane));
-  if (minShooter < kShooterClearance) fail("track too near the shooter: " + std::to_string(minShooter));
+  if (minShooter < kShooterClearance)
+    fail("track too near the shooter: " + std::to_string(minShooter));
   if (minBend < kMinBendRadius) fail("bend too sharp: " + std::to_string(minBend));
-  std::printf("%s %-14s tracks %zu length", KindId(k.number).c_str(), k.title.c_str(), infos.size());
+  std::printf("%s %-14s tracks %zu length", KindId(k.number).c_str(), k.title.c_str(),
+              infos.size());
   for (const auto& i : infos) std::printf(" %.1f", i.length);
   std::printf("  lane %.2f shooter %.2f bend %.2f\n", minLane, minShooter, minBend);
   return ok;
@@ -577,8 +680,12 @@ std::string Num(float v) {
   if (s.back() == '.') s.pop_back();
   return s;
 }
-double Number(float v) { return std::stod(Num(v)); }
-std::string Point(Vec2 p) { return "[" + Num(p.x) + ", " + Num(p.y) + "]"; }
+double Number(float v) {
+  return std::stod(Num(v));
+}
+std::string Point(Vec2 p) {
+  return "[" + Num(p.x) + ", " + Num(p.y) + "]";
+}
 
 float AuthoredRotation(const MapKind& k, float deg) {
   return k.number <= kTurnedKindsUpTo ? deg - 90.0f : deg;
@@ -608,7 +715,8 @@ nlohmann::ordered_json FeatureObject(const FeatureTemplate& t, const std::string
   return o;
 }
 
-nlohmann::ordered_json Place(const MapKind& k, nlohmann::ordered_json o, Vec2 at, float rotationDeg) {
+nlohmann::ordered_json Place(const MapKind& k, nlohmann::ordered_json o, Vec2 at,
+                             float rotationDeg) {
   const Vec2 a = Authored(k, at);
   o["position"] = {Number(a.x), Number(a.y)};
   const float r = AuthoredRotation(k, rotationDeg);
@@ -627,9 +735,11 @@ std::vector<nlohmann::ordered_json> FeatureJson(const MapKind& k, const FeatureT
         for (const auto& t : k.tracks) infos.push_back(Sample(t));
         const int track = static_cast<int>(NearestSample(infos, f.at).track);
         const std::string n = std::to_string(++mouths);
-        out.push_back(Place(k, FeatureObject(ft.mouth, "mouth" + n, "TunnelMouth" + n, {},
-                                             {{"MMTunnelGate", {{"Style", 0}, {"_listIndex", track}}}}),
-                            f.at, f.rotationDeg));
+        out.push_back(
+            Place(k,
+                  FeatureObject(ft.mouth, "mouth" + n, "TunnelMouth" + n, {},
+                                {{"MMTunnelGate", {{"Style", 0}, {"_listIndex", track}}}}),
+                  f.at, f.rotationDeg));
         break;
       }
       case Feature::kBridge: {
@@ -644,15 +754,15 @@ std::vector<nlohmann::ordered_json> FeatureJson(const MapKind& k, const FeatureT
       }
       case Feature::kArea: {
         const std::string n = std::to_string(++areas);
-        out.push_back(Place(k, FeatureObject(ft.bridge, "area" + n, "BridgeArea" + n,
-                                             {"SpriteRenderer"}, {}),
-                            f.at, 0.0f));
+        out.push_back(
+            Place(k, FeatureObject(ft.bridge, "area" + n, "BridgeArea" + n, {"SpriteRenderer"}, {}),
+                  f.at, 0.0f));
         break;
       }
       case Feature::kExit: {
         const std::string n = std::to_string(++exits);
-        out.push_back(Place(k, FeatureObject(ft.exit, "exit" + n, "BridgeExit" + n, {}, {}),
-                            f.at, 0.0f));
+        out.push_back(
+            Place(k, FeatureObject(ft.exit, "exit" + n, "BridgeExit" + n, {}, {}), f.at, 0.0f));
         break;
       }
       case Feature::kBarrier: {
@@ -710,8 +820,8 @@ std::string TemplateJson(const MapKind& k, const FeatureTemplates& ft) {
     o << "              ] }\n          ]\n        },\n";
     // The first track's hole carries the "star" tag the game looks the map's hole up by.
     o << "        { \"id\": \"hole" << n << "\", \"name\": \"Hole" << n << "\", "
-      << (t == 0 ? "\"tag\": \"star\", " : "") << "\"position\": "
-      << Point(Authored(k, pts.back())) << " },\n";
+      << (t == 0 ? "\"tag\": \"star\", " : "") << "\"position\": " << Point(Authored(k, pts.back()))
+      << " },\n";
   }
   for (const auto& f : FeatureJson(k, ft)) o << "        " << f.dump() << ",\n";
   o << "        { \"id\": \"shooter\", \"name\": \"Shooter\", \"position\": "
@@ -721,8 +831,15 @@ std::string TemplateJson(const MapKind& k, const FeatureTemplates& ft) {
 
 // ---- levels
 
-enum Law { DEFAUL_LAW = 0, RED_LAW = 1, TIME_LAW = 8, SCORE_LAW = 9, BLUE_GREEN_LAW = 16,
-           YELLOW_ORANGE_LAW = 25, SCORE_BOSS_LAW = 31 };
+enum Law {
+  DEFAUL_LAW = 0,
+  RED_LAW = 1,
+  TIME_LAW = 8,
+  SCORE_LAW = 9,
+  BLUE_GREEN_LAW = 16,
+  YELLOW_ORANGE_LAW = 25,
+  SCORE_BOSS_LAW = 31
+};
 
 struct Adventure {
   int index;
@@ -759,8 +876,14 @@ std::vector<int> Palette(int index, int count, const Adventure* adv) {
     if (std::find(pal.begin(), pal.end(), c) == pal.end()) pal.back() = c;
   };
   if (adv && adv->law == RED_LAW) ensure(0);
-  if (adv && adv->law == BLUE_GREEN_LAW) { ensure(4); if (std::find(pal.begin(), pal.end(), 3) == pal.end()) pal[0] = 3; }
-  if (adv && adv->law == YELLOW_ORANGE_LAW) { ensure(2); if (std::find(pal.begin(), pal.end(), 1) == pal.end()) pal[0] = 1; }
+  if (adv && adv->law == BLUE_GREEN_LAW) {
+    ensure(4);
+    if (std::find(pal.begin(), pal.end(), 3) == pal.end()) pal[0] = 3;
+  }
+  if (adv && adv->law == YELLOW_ORANGE_LAW) {
+    ensure(2);
+    if (std::find(pal.begin(), pal.end(), 1) == pal.end()) pal[0] = 1;
+  }
   return pal;
 }
 
@@ -771,7 +894,8 @@ std::string Chain(Lcg& rng, const std::vector<int>& pal, int length, int index) 
   int last = -1, n = 0;
   while (n < length) {
     int c;
-    do c = pal[rng.Range(0, static_cast<int>(pal.size()))]; while (c == last);
+    do c = pal[rng.Range(0, static_cast<int>(pal.size()))];
+    while (c == last);
     const int run = std::min(length - n, rng.Range(1, maxRun + 1));
     for (int k = 0; k < run; ++k) {
       char code[16];
@@ -834,7 +958,8 @@ int main(int argc, char** argv) {
   fs::create_directories(root / "templates");
   fs::create_directories(root / "data");
   for (const auto& k : kinds) {
-    std::ofstream(root / "templates" / (TemplateName(k.number) + ".json")) << TemplateJson(k, features);
+    std::ofstream(root / "templates" / (TemplateName(k.number) + ".json"))
+        << TemplateJson(k, features);
   }
 
   // Which map kind each block of four levels plays on: short one-track maps first, two-track
@@ -843,9 +968,8 @@ int main(int argc, char** argv) {
   const std::vector<int> order = {1,  57, 3,  5,  12, 8,  63, 58, 24, 41, 56, 33, 60, 17, 48,
                                   64, 65, 66, 41, 33, 64, 48, 65, 63, 66, 60, 56, 64, 17, 65};
   const std::vector<Adventure> adventures = {
-      {9, RED_LAW, 0, 0, 0},         {19, TIME_LAW, 0, 150, 0},
-      {29, BLUE_GREEN_LAW, 2, 0, 0}, {39, SCORE_LAW, 0, 0, 0},
-      {49, YELLOW_ORANGE_LAW, 3, 0, 0}, {59, SCORE_BOSS_LAW, 0, 0, 1000}};
+      {9, RED_LAW, 0, 0, 0},    {19, TIME_LAW, 0, 150, 0},        {29, BLUE_GREEN_LAW, 2, 0, 0},
+      {39, SCORE_LAW, 0, 0, 0}, {49, YELLOW_ORANGE_LAW, 3, 0, 0}, {59, SCORE_BOSS_LAW, 0, 0, 1000}};
   const int levelCount = static_cast<int>(order.size()) * 4;
 
   nlohmann::ordered_json levels = nlohmann::ordered_json::object();
@@ -860,7 +984,8 @@ int main(int argc, char** argv) {
                                      [&](const MapKind& k) { return k.number == kindNumber; });
     const auto& kindLengths = lengths[static_cast<std::size_t>(kindIt - kinds.begin())];
     const Adventure* adv = nullptr;
-    for (const auto& a : adventures) if (a.index == i) adv = &a;
+    for (const auto& a : adventures)
+      if (a.index == i) adv = &a;
 
     const int colours = ColoursFor(i);
     const auto pal = Palette(i, colours, adv);

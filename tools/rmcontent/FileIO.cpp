@@ -1,9 +1,9 @@
 #include "tools/rmcontent/FileIO.h"
 
-#include "engine/core/FileBytes.h"
-
 #include <fstream>
 #include <system_error>
+
+#include "engine/core/FileBytes.h"
 
 namespace rmcontent {
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-bool HeadlessBackend::Start(Engine&, std::string*) { return true; }
+bool HeadlessBackend::Start(Engine&, std::string*) {
+  return true;
+}
 
 void HeadlessBackend::PumpEvents(Engine& engine, std::uint64_t frame) {
   script_.Feed(frame, height_, engine.input());

@@ -54,23 +54,23 @@ bool ParseMeta(const std::vector<std::uint8_t>& bytes, SpriteMeta* meta, std::st
 }  // namespace
 
 void RegisterSdlAssetFactories(AssetDatabase& assets) {
-  assets.RegisterFactory<Sprite>(
-      [&assets](std::span<const std::uint8_t> bytes, std::string_view name) -> std::shared_ptr<Sprite> {
-        auto image = std::make_shared<Image>();
-        std::string error;
-        if (!DecodeImage(bytes, image.get(), &error)) {
-          log::Error("[Sprite] '{}': {}", name, error);
-          return nullptr;
-        }
-        SpriteMeta meta;
-        if (auto metaBytes = assets.FindBytes(std::string(name) + ".meta", AssetKind::Text)) {
-          if (!ParseMeta(*metaBytes, &meta, &error)) {
-            log::Error("[Sprite] '{}.meta': {}", name, error);
-            return nullptr;
-          }
-        }
-        return Sprite::FromImage(std::move(image), {}, meta.pivot, meta.ppu, meta.border);
-      });
+  assets.RegisterFactory<Sprite>([&assets](std::span<const std::uint8_t> bytes,
+                                           std::string_view name) -> std::shared_ptr<Sprite> {
+    auto image = std::make_shared<Image>();
+    std::string error;
+    if (!DecodeImage(bytes, image.get(), &error)) {
+      log::Error("[Sprite] '{}': {}", name, error);
+      return nullptr;
+    }
+    SpriteMeta meta;
+    if (auto metaBytes = assets.FindBytes(std::string(name) + ".meta", AssetKind::Text)) {
+      if (!ParseMeta(*metaBytes, &meta, &error)) {
+        log::Error("[Sprite] '{}.meta': {}", name, error);
+        return nullptr;
+      }
+    }
+    return Sprite::FromImage(std::move(image), {}, meta.pivot, meta.ppu, meta.border);
+  });
   assets.RegisterFactory<Font>(
       [](std::span<const std::uint8_t> bytes, std::string_view name) -> std::shared_ptr<Font> {
         if (bytes.size() < 12) {

@@ -24,7 +24,8 @@ std::shared_ptr<AudioClip> DecodeWithMixer(std::span<const std::uint8_t> bytes) 
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) return nullptr;
-  const std::uint32_t frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * static_cast<std::uint32_t>(channels);
+  const std::uint32_t frameBytes =
+      SDL_AUDIO_BITSIZE(format) / 8 * static_cast<std::uint32_t>(channels);
   AudioClip::Info info{AudioClip::Format::Other, rate, channels,
                        frameBytes ? chunk->alen / frameBytes : 0};
   Mix_FreeChunk(chunk);

@@ -90,7 +90,9 @@ struct SdlAudioDevice::Impl {
   }
 };
 
-bool SdlAudioDevice::IsOpen() { return g_open; }
+bool SdlAudioDevice::IsOpen() {
+  return g_open;
+}
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error) {
   if (g_open) {
@@ -183,6 +185,8 @@ void SdlAudioDevice::Update(double /*realSeconds*/) {
   });
 }
 
-int SdlAudioDevice::channelCount() const { return static_cast<int>(impl_->channels.size()); }
+int SdlAudioDevice::channelCount() const {
+  return static_cast<int>(impl_->channels.size());
+}
 
 }  // namespace engine

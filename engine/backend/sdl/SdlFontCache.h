@@ -10,8 +10,9 @@
 
 namespace engine {
 
-/// Opened SDL_ttf fonts by (font bytes, pixel size, compared by content), the most recently used kept. Each entry
-/// holds its own copy of the bytes, which SDL_ttf reads for as long as the font is open.
+/// Opened SDL_ttf fonts by (font bytes, pixel size, compared by content), the most recently used
+/// kept. Each entry holds its own copy of the bytes, which SDL_ttf reads for as long as the font is
+/// open.
 class SdlFontCache final {
  public:
   explicit SdlFontCache(std::size_t capacity = 8);

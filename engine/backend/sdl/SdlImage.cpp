@@ -28,12 +28,13 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
     if (error) *error = std::move(why);
     return false;
   };
-  if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+  if (image.empty() ||
+      image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
     return fail("empty image");
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return fail(SDL_GetError());
   const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
   SDL_FreeSurface(surface);

@@ -17,9 +17,11 @@ std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int width, int height, std::s
   off->width_ = width;
   off->height_ = height;
   off->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!off->surface_) return fail(std::string("cannot make the offscreen surface: ") + SDL_GetError());
+  if (!off->surface_)
+    return fail(std::string("cannot make the offscreen surface: ") + SDL_GetError());
   off->renderer_ = SDL_CreateSoftwareRenderer(off->surface_);
-  if (!off->renderer_) return fail(std::string("cannot make the software renderer: ") + SDL_GetError());
+  if (!off->renderer_)
+    return fail(std::string("cannot make the software renderer: ") + SDL_GetError());
   off->device_ = std::make_unique<SdlRenderDevice>(off->renderer_);
   return off;
 }

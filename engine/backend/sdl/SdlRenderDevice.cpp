@@ -15,12 +15,14 @@ namespace engine {
 
 namespace {
 
-constexpr int kGutter = 2;        // edge copies around a packed image, wider than a filter tap
-constexpr int kPageSide = 2048;   // atlas page size, lowered to what the renderer allows
+constexpr int kGutter = 2;       // edge copies around a packed image, wider than a filter tap
+constexpr int kPageSide = 2048;  // atlas page size, lowered to what the renderer allows
 constexpr std::size_t kMaxPages = 8;
 constexpr float kUvSlack = 1e-4f;  // uv this far outside 0..1 still reads the image's own edge
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 ToByte(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 SDL_BlendMode ToSdl(BlendMode mode) {
   switch (mode) {
@@ -46,7 +48,8 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, bool linear) {
   return texture;
 }
 
-SDL_Texture* UploadOwn(SDL_Renderer* renderer, const std::uint8_t* rgba, int w, int h, bool linear) {
+SDL_Texture* UploadOwn(SDL_Renderer* renderer, const std::uint8_t* rgba, int w, int h,
+                       bool linear) {
   SDL_Texture* texture = MakeTexture(renderer, w, h, linear);
   if (texture && SDL_UpdateTexture(texture, nullptr, rgba, w * 4) != 0) {
     log::Error("[SdlRenderDevice] cannot fill a texture: {}", SDL_GetError());
@@ -123,8 +126,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, TexturePacking packing)
     : renderer_(renderer), state_(std::make_unique<State>()) {
   SDL_RendererInfo info{};
   const bool known = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0;
-  state_->packing = packing == TexturePacking::On ||
-                    (packing == TexturePacking::Auto && known && !(info.flags & SDL_RENDERER_SOFTWARE));
+  state_->packing = packing == TexturePacking::On || (packing == TexturePacking::Auto && known &&
+                                                      !(info.flags & SDL_RENDERER_SOFTWARE));
   if (known && info.max_texture_width > 0 && info.max_texture_height > 0) {
     state_->pageSide = std::min({kPageSide, info.max_texture_width, info.max_texture_height});
   }
@@ -151,7 +154,8 @@ int SdlRenderDevice::height() const {
 }
 
 TextureId SdlRenderDevice::CreateTexture(const Image& image, bool linearFilter) {
-  if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+  if (image.empty() ||
+      image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
     return 0;
   }
   Flush();
@@ -167,7 +171,8 @@ TextureId SdlRenderDevice::CreateTexture(const Image& image, bool linearFilter) 
     s.slot.resize(static_cast<std::size_t>(sw) * sh * 4);
     for (int row = 0; row < sh; ++row) {
       const int srcY = std::clamp(row - kGutter, 0, image.height - 1);
-      const std::uint8_t* src = image.rgba.data() + static_cast<std::size_t>(srcY) * image.width * 4;
+      const std::uint8_t* src =
+          image.rgba.data() + static_cast<std::size_t>(srcY) * image.width * 4;
       std::uint8_t* dst = s.slot.data() + static_cast<std::size_t>(row) * sw * 4;
       for (int col = 0; col < sw; ++col) {
         const int srcX = std::clamp(col - kGutter, 0, image.width - 1);
@@ -175,7 +180,8 @@ TextureId SdlRenderDevice::CreateTexture(const Image& image, bool linearFilter) 
       }
     }
     const SDL_Rect rect{x, y, sw, sh};
-    if (SDL_UpdateTexture(s.pages[static_cast<std::size_t>(page)].texture, &rect, s.slot.data(), sw * 4) == 0) {
+    if (SDL_UpdateTexture(s.pages[static_cast<std::size_t>(page)].texture, &rect, s.slot.data(),
+                          sw * 4) == 0) {
       const float side = static_cast<float>(s.pageSide);
       entry.page = page;
       entry.u0 = static_cast<float>(x + kGutter) / side;
@@ -207,22 +213,31 @@ void SdlRenderDevice::DestroyTexture(TextureId id) {
   state_->textures.erase(it);
 }
 
-std::size_t SdlRenderDevice::textureCount() const { return state_->textures.size(); }
+std::size_t SdlRenderDevice::textureCount() const {
+  return state_->textures.size();
+}
 
-bool SdlRenderDevice::packsTextures() const { return state_->packing; }
+bool SdlRenderDevice::packsTextures() const {
+  return state_->packing;
+}
 
-int SdlRenderDevice::geometryCalls() const { return state_->geometryCalls; }
+int SdlRenderDevice::geometryCalls() const {
+  return state_->geometryCalls;
+}
 
 void SdlRenderDevice::BeginFrame(Color clear) {
   Flush();
   state_->geometryCalls = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b),
+                         ToByte(clear.a));
   SDL_RenderClear(renderer_);
 }
 
-void SdlRenderDevice::EndFrame() { Flush(); }
+void SdlRenderDevice::EndFrame() {
+  Flush();
+}
 
 void SdlRenderDevice::DrawGeometry(TextureId texture, std::span<const DrawVertex> vertices,
                                    std::span<const int> indices, BlendMode blend) {
@@ -292,8 +307,9 @@ void SdlRenderDevice::Flush() {
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, s.batchBlend);
   }
-  if (SDL_RenderGeometry(renderer_, s.batchTexture, s.vertices.data(), static_cast<int>(s.vertices.size()),
-                         s.indices.data(), static_cast<int>(s.indices.size())) != 0) {
+  if (SDL_RenderGeometry(renderer_, s.batchTexture, s.vertices.data(),
+                         static_cast<int>(s.vertices.size()), s.indices.data(),
+                         static_cast<int>(s.indices.size())) != 0) {
     log::Debug("[SdlRenderDevice] geometry refused: {}", SDL_GetError());
   }
   ++s.geometryCalls;
@@ -323,7 +339,8 @@ Image SdlRenderDevice::ReadPixels() {
   SDL_Rect clip;
   SDL_RenderGetClipRect(renderer_, &clip);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) !=
+      0) {
     log::Error("[SdlRenderDevice] cannot read pixels: {}", SDL_GetError());
     image = {};
   }

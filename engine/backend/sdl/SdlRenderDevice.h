@@ -42,8 +42,8 @@ class SdlRenderDevice final : public RenderDevice {
   void EndFrame() override;
   /// What has been drawn so far into the current target (call before presenting a window).
   Image ReadPixels() override;
-  Image RasterizeText(std::span<const std::uint8_t> fontBytes, std::string_view text,
-                      int pixelSize, int wrapWidth) override;
+  Image RasterizeText(std::span<const std::uint8_t> fontBytes, std::string_view text, int pixelSize,
+                      int wrapWidth) override;
 
   static constexpr int kMaxPackedSide = 256;
 

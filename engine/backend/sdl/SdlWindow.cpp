@@ -52,8 +52,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width > 0 ? options.width : 540,
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width > 0 ? options.width : 540,
                                 options.height > 0 ? options.height : 960,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) return fail(std::string("cannot open the window: ") + SDL_GetError());
@@ -61,7 +61,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
-    if (!w->renderer_) log::Warn("[SdlWindow] no accelerated renderer ({}), using software", SDL_GetError());
+    if (!w->renderer_)
+      log::Warn("[SdlWindow] no accelerated renderer ({}), using software", SDL_GetError());
   }
   if (!w->renderer_) {
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -190,7 +191,7 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine) {
       const int finger = FingerFor(e.tfinger.fingerId, down);
       if (finger < 0) break;
       InputEvent ev;
-      ev.type = down ? InputEvent::Type::TouchDown
+      ev.type = down                     ? InputEvent::Type::TouchDown
                 : e.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
                                          : InputEvent::Type::TouchMove;
       ev.finger = finger;
@@ -206,6 +207,8 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine) {
   }
 }
 
-void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+void SdlWindow::Present() {
+  SDL_RenderPresent(renderer_);
+}
 
 }  // namespace engine

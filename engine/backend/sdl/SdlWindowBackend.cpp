@@ -21,7 +21,9 @@ bool SdlWindowBackend::Start(Engine&, std::string* error) {
   return true;
 }
 
-void SdlWindowBackend::PumpEvents(Engine& engine, std::uint64_t) { window_->PumpEvents(engine); }
+void SdlWindowBackend::PumpEvents(Engine& engine, std::uint64_t) {
+  window_->PumpEvents(engine);
+}
 
 GameClock::Nanos SdlWindowBackend::Now(std::uint64_t) {
   const auto ticks = static_cast<std::int64_t>(SDL_GetPerformanceCounter()) - startTicks_;

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/animation/AnimatableColor.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
-#include "engine/animation/AnimatableColor.h"
-#include "engine/animation/Animator.h"
 #include "tests/engine/EngineTestUtil.h"
 
 namespace engine {
@@ -70,16 +69,21 @@ const json kPanelScale = Track("Panel", "scale", json::array({{0, 0.0}, {1, 1.0}
 TEST_F(AnimatorTest, BoolParametersDriveTransitions) {
   GameObject* popup = Make({
       {"defaultState", "Idle"},
-      {"parameters", {{{"name", "Close"}, {"value", false}}, {{"name", "Reset"}, {"value", false}}}},
+      {"parameters",
+       {{{"name", "Close"}, {"value", false}}, {{"name", "Reset"}, {"value", false}}}},
       {"clips", {Clip("idle", {kPanelScale}), Clip("close", {kPanelScale}, json::array(), 0.5f)}},
       {"states",
        {{{"name", "Idle"}, {"clip", "idle"}},
         {{"name", "Closing"}, {"clip", "close"}, {"loop", false}},
         {{"name", "Hidden"}}}},
       {"transitions",
-       {{{"from", "Idle"}, {"to", "Closing"}, {"conditions", {{{"parameter", "Close"}, {"value", true}}}}},
+       {{{"from", "Idle"},
+         {"to", "Closing"},
+         {"conditions", {{{"parameter", "Close"}, {"value", true}}}}},
         {{"from", "Closing"}, {"to", "Hidden"}, {"hasExitTime", true}, {"exitTime", 1.0}},
-        {{"from", "Any"}, {"to", "Idle"}, {"conditions", {{{"parameter", "Reset"}, {"value", true}}}}}}},
+        {{"from", "Any"},
+         {"to", "Idle"},
+         {"conditions", {{{"parameter", "Reset"}, {"value", true}}}}}}},
   });
   ASSERT_NE(popup, nullptr);
   auto& anim = *popup->GetComponent<Animator>();
@@ -114,15 +118,16 @@ TEST_F(AnimatorTest, BoolParametersDriveTransitions) {
 }
 
 TEST_F(AnimatorTest, TracksInterpolateTargetsByChildPath) {
-  GameObject* popup = Make({{"states", {{{"name", "Show"}, {"clip", "show"}}}},
-                            {"clips",
-                             {Clip("show", {
-                                              Track("", "position", {{0, {0, 0}}, {1, {2, 4}}}),
-                                              Track("Panel", "scale", {{0, {1, 1}}, {1, {3, 2}}}),
-                                              Track("Panel", "rotation", {{0, 0}, {1, 90}}),
-                                              Track("Panel", "color", {{0, "#000000"}, {1, "#FFFFFF"}}),
-                                              Track("Panel", "alpha", {{0, 1}, {0.5, 0}}),
-                                          })}}});
+  GameObject* popup =
+      Make({{"states", {{{"name", "Show"}, {"clip", "show"}}}},
+            {"clips",
+             {Clip("show", {
+                               Track("", "position", {{0, {0, 0}}, {1, {2, 4}}}),
+                               Track("Panel", "scale", {{0, {1, 1}}, {1, {3, 2}}}),
+                               Track("Panel", "rotation", {{0, 0}, {1, 90}}),
+                               Track("Panel", "color", {{0, "#000000"}, {1, "#FFFFFF"}}),
+                               Track("Panel", "alpha", {{0, 1}, {0.5, 0}}),
+                           })}}});
   ASSERT_NE(popup, nullptr);
   Transform& panel = *popup->transform().Find("Panel");
   const Color first = panel.gameObject().GetComponent<Tint>()->color;
@@ -193,7 +198,8 @@ TEST_F(AnimatorTest, UnscaledTimeKeepsPlayingWhilePaused) {
 }
 
 TEST_F(AnimatorTest, EventsFireOncePerPass) {
-  const json events = {{{"time", 0.0}, {"name", "Begin"}}, {{"time", 0.5}, {"name", "Middle"}},
+  const json events = {{{"time", 0.0}, {"name", "Begin"}},
+                       {{"time", 0.5}, {"name", "Middle"}},
                        {{"time", 1.0}, {"name", "End"}}};
   struct Case {
     bool loop;
@@ -221,12 +227,17 @@ TEST_F(AnimatorTest, ClosingEventMayDeactivateThePopupAndReopeningRestarts) {
   GameObject* popup = Make({
       {"unscaledTime", true},
       {"parameters", {{{"name", "Close"}, {"value", false}}}},
-      {"clips", {Clip("open", {kPanelScale}, json::array(), 0.25f),
-                 Clip("close", {Track("Panel", "scale", {{0, 1.0}, {0.25, 0.0}})},
-                      {{{"time", 0.25}, {"name", "Closed"}}, {{"time", 0.25}, {"name", "After"}}})}},
-      {"states", {{{"name", "Open"}, {"clip", "open"}, {"loop", false}},
-                  {{"name", "Close"}, {"clip", "close"}, {"loop", false}}}},
-      {"transitions", {{{"from", "Open"}, {"to", "Close"}, {"conditions", {{{"parameter", "Close"}, {"value", true}}}}}}},
+      {"clips",
+       {Clip("open", {kPanelScale}, json::array(), 0.25f),
+        Clip("close", {Track("Panel", "scale", {{0, 1.0}, {0.25, 0.0}})},
+             {{{"time", 0.25}, {"name", "Closed"}}, {{"time", 0.25}, {"name", "After"}}})}},
+      {"states",
+       {{{"name", "Open"}, {"clip", "open"}, {"loop", false}},
+        {{"name", "Close"}, {"clip", "close"}, {"loop", false}}}},
+      {"transitions",
+       {{{"from", "Open"},
+         {"to", "Close"},
+         {"conditions", {{{"parameter", "Close"}, {"value", true}}}}}}},
   });
   ASSERT_NE(popup, nullptr);
   auto& anim = *popup->GetComponent<Animator>();
@@ -251,9 +262,11 @@ TEST_F(AnimatorTest, ClosingEventMayDeactivateThePopupAndReopeningRestarts) {
 }
 
 TEST_F(AnimatorTest, ActiveTrackStepsAChild) {
-  GameObject* popup = Make({{"states", {{{"name", "S"}, {"clip", "blink"}, {"loop", false}}}},
-                            {"clips", {Clip("blink", {Track("Panel/Glow", "active",
-                                                            {{0, false}, {0.5, true}, {0.75, false}})})}}});
+  GameObject* popup =
+      Make({{"states", {{{"name", "S"}, {"clip", "blink"}, {"loop", false}}}},
+            {"clips",
+             {Clip("blink",
+                   {Track("Panel/Glow", "active", {{0, false}, {0.5, true}, {0.75, false}})})}}});
   ASSERT_NE(popup, nullptr);
   GameObject& glow = popup->transform().Find("Panel/Glow")->gameObject();
   Play(0.25);
@@ -265,8 +278,9 @@ TEST_F(AnimatorTest, ActiveTrackStepsAChild) {
 }
 
 TEST_F(AnimatorTest, PlayRestartsANamedState) {
-  GameObject* popup = Make({{"states", {{{"name", "A"}, {"clip", "grow"}}, {{"name", "B"}, {"clip", "grow"}}}},
-                            {"clips", {Clip("grow", {kPanelScale})}}});
+  GameObject* popup =
+      Make({{"states", {{{"name", "A"}, {"clip", "grow"}}, {{"name", "B"}, {"clip", "grow"}}}},
+            {"clips", {Clip("grow", {kPanelScale})}}});
   ASSERT_NE(popup, nullptr);
   auto& anim = *popup->GetComponent<Animator>();
   Play(0.5);
@@ -285,10 +299,12 @@ TEST_F(AnimatorTest, ContentErrorsFailTheLoad) {
       {"unknown clip", {{"states", {{{"name", "S"}, {"clip", "nope"}}}}}},
       {"unknown default", {{"defaultState", "X"}, {"states", {state}}, {"clips", {grow}}}},
       {"unknown target state",
-       {{"states", {state}}, {"clips", {grow}},
+       {{"states", {state}},
+        {"clips", {grow}},
         {"transitions", {{{"to", "X"}, {"hasExitTime", true}}}}}},
       {"undeclared parameter",
-       {{"states", {state}}, {"clips", {grow}},
+       {{"states", {state}},
+        {"clips", {grow}},
         {"transitions", {{{"to", "S"}, {"conditions", {{{"parameter", "p"}}}}}}}}},
       {"transition that always holds",
        {{"states", {state}}, {"clips", {grow}}, {"transitions", {{{"from", "S"}, {"to", "S"}}}}}},

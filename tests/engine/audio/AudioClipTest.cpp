@@ -25,8 +25,8 @@ void OggPage(std::vector<std::uint8_t>& out, std::uint64_t granule, std::uint32_
 }
 
 std::vector<std::uint8_t> VorbisFile(int channels, std::uint32_t rate, std::uint64_t frames) {
-  std::vector<std::uint8_t> ident = {1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0,
-                                     static_cast<std::uint8_t>(channels)};
+  std::vector<std::uint8_t> ident = {1,   'v', 'o', 'r', 'b', 'i',
+                                     's', 0,   0,   0,   0,   static_cast<std::uint8_t>(channels)};
   for (int i = 0; i < 4; ++i) ident.push_back(static_cast<std::uint8_t>(rate >> (8 * i)));
   ident.resize(30, 0);
   std::vector<std::uint8_t> out;

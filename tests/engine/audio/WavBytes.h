@@ -33,7 +33,8 @@ inline std::vector<std::uint8_t> WavBytes(int rate, int channels, int frames) {
   tag("data");
   u32(data);
   for (int i = 0; i < frames; ++i) {
-    const auto s = static_cast<std::int16_t>(2000.0 * std::sin(i * 2.0 * 3.14159265 * 440.0 / rate));
+    const auto s =
+        static_cast<std::int16_t>(2000.0 * std::sin(i * 2.0 * 3.14159265 * 440.0 / rate));
     for (int c = 0; c < channels; ++c) u16(static_cast<std::uint16_t>(s));
   }
   return b;

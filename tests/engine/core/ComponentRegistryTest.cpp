@@ -1,8 +1,7 @@
-#include "engine/core/ComponentRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 
 struct GlobalProbe : engine::Component {};

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/TempDir.h"
 #include "engine/core/SettingsStore.h"
+#include "tests/engine/TempDir.h"
 
 extern char** environ;
 

@@ -10,10 +10,11 @@ namespace {
 TEST(InputScriptTest, TapsAndKeysArriveOnTheirFramesWithYFlipped) {
   InputScript script;
   std::string err;
-  ASSERT_TRUE(script.Parse("# a tap and a back press\n"
-                           "2 tap 100 900\n"
-                           "4 key escape\n",
-                           &err))
+  ASSERT_TRUE(
+      script.Parse("# a tap and a back press\n"
+                   "2 tap 100 900\n"
+                   "4 key escape\n",
+                   &err))
       << err;
   Engine engine;
   Input& input = engine.input();
@@ -22,8 +23,8 @@ TEST(InputScriptTest, TapsAndKeysArriveOnTheirFramesWithYFlipped) {
     script.Feed(f, 960, input);
     engine.RunFrame(static_cast<GameClock::Nanos>(f) * GameClock::kSecond / 60);
     if (input.GetMouseButtonDown(0)) {
-      seen.push_back("down@" + std::to_string(f) + " y=" +
-                     std::to_string(static_cast<int>(input.mousePosition().y)));
+      seen.push_back("down@" + std::to_string(f) +
+                     " y=" + std::to_string(static_cast<int>(input.mousePosition().y)));
     }
     if (input.GetMouseButtonUp(0)) seen.push_back("up@" + std::to_string(f));
     if (input.GetKeyDown(Key::Escape)) seen.push_back("esc@" + std::to_string(f));
@@ -33,11 +34,8 @@ TEST(InputScriptTest, TapsAndKeysArriveOnTheirFramesWithYFlipped) {
 
 TEST(InputScriptTest, BadLinesAreReportedWithTheirNumber) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1 down 5", "line 1"},
-      {"\n\nx tap 1 2", "line 3"},
-      {"3 jump 1 2", "unknown action"},
-      {"3 key f13", "unknown key"},
-      {"3 tap 1 2 3", "unexpected"},
+      {"1 down 5", "line 1"},       {"\n\nx tap 1 2", "line 3"},   {"3 jump 1 2", "unknown action"},
+      {"3 key f13", "unknown key"}, {"3 tap 1 2 3", "unexpected"},
   };
   for (const auto& [text, expected] : cases) {
     InputScript s;

@@ -154,14 +154,44 @@ TEST_F(PhysicsShapeTest, ShapesAsSeenByRays) {
     return [points](GameObject& o) { o.AddComponent<PolygonCollider2D>().SetPoints(points); };
   };
   const Case cases[] = {
-      {"circle offset", [&](GameObject& o) { Circle(o, 0.5f).SetOffset({0, 1}); }, {0, 1}, {1, 0}, 4.5f},
-      {"box scaled in x", [&](GameObject& o) { Box(o, {1, 1}); o.transform().SetLocalScale({2, 1, 1}); },
-       {0, 0}, {1, 0}, 4.0f},
-      {"box turned 90 degrees", [&](GameObject& o) { Box(o, {2, 1}); o.transform().SetLocalAngleZ(90); },
-       {0, 0}, {1, 0}, 4.5f},
-      {"box turned 45 degrees", [&](GameObject& o) { Box(o, {1, 1}); o.transform().SetLocalAngleZ(45); },
-       {0, 0}, {1, 0}, 5.0f - std::sqrt(0.5f)},
-      {"box with negative size", [&](GameObject& o) { Box(o, {-1, -1}); }, {0, 0}, {1, 0}, 4.5f},
+      {"circle offset",
+       [&](GameObject& o) {
+         Circle(o, 0.5f).SetOffset({0, 1});
+       },
+       {0, 1},
+       {1, 0},
+       4.5f},
+      {"box scaled in x",
+       [&](GameObject& o) {
+         Box(o, {1, 1});
+         o.transform().SetLocalScale({2, 1, 1});
+       },
+       {0, 0},
+       {1, 0},
+       4.0f},
+      {"box turned 90 degrees",
+       [&](GameObject& o) {
+         Box(o, {2, 1});
+         o.transform().SetLocalAngleZ(90);
+       },
+       {0, 0},
+       {1, 0},
+       4.5f},
+      {"box turned 45 degrees",
+       [&](GameObject& o) {
+         Box(o, {1, 1});
+         o.transform().SetLocalAngleZ(45);
+       },
+       {0, 0},
+       {1, 0},
+       5.0f - std::sqrt(0.5f)},
+      {"box with negative size",
+       [&](GameObject& o) {
+         Box(o, {-1, -1});
+       },
+       {0, 0},
+       {1, 0},
+       4.5f},
       {"concave polygon, outer edge", polygon(lShape), {0, 1.5f}, {1, 0}, 5.0f},
       {"concave polygon, into the notch", polygon(lShape), {10, 1.5f}, {-1, 0}, 4.0f},
       {"concave polygon, down through the notch", polygon(lShape), {6.5f, 10}, {0, -1}, 9.0f},
@@ -169,7 +199,13 @@ TEST_F(PhysicsShapeTest, ShapesAsSeenByRays) {
       {"clockwise polygon", polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), {0, 0.5f}, {1, 0}, 5.0f},
       {"collinear polygon has no shape", polygon({{0, 0}, {1, 0}, {2, 0}}), {0, 0}, {1, 0}, kMiss},
       {"zero radius has no shape", [&](GameObject& o) { Circle(o, 0.0f); }, {0, 0}, {1, 0}, kMiss},
-      {"zero-size box has no shape", [&](GameObject& o) { Box(o, {0, 1}); }, {0, 0}, {1, 0}, kMiss},
+      {"zero-size box has no shape",
+       [&](GameObject& o) {
+         Box(o, {0, 1});
+       },
+       {0, 0},
+       {1, 0},
+       kMiss},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,9 +238,11 @@ TEST_F(PhysicsOverlapTest, PointAndCirclePickTheTopmostCollider) {
   EXPECT_EQ(Physics2D::PickWorldObject({-1, 0}), &back);
   EXPECT_EQ(Physics2D::PickWorldObject({5, 5}), nullptr);
   EXPECT_EQ(Physics2D::PickWorldObject({1, 0}, ~(1u << uiLayer)), &back);
-  EXPECT_EQ(Physics2D::OverlapPoint({1, 0}, Physics2D::kDefaultRaycastLayers, false), back.GetComponent<BoxCollider2D>());
+  EXPECT_EQ(Physics2D::OverlapPoint({1, 0}, Physics2D::kDefaultRaycastLayers, false),
+            back.GetComponent<BoxCollider2D>());
   EXPECT_EQ(Physics2D::OverlapPointAll({1, 0}),
-            (std::vector<Collider2D*>{front.GetComponent<CircleCollider2D>(), back.GetComponent<BoxCollider2D>()}));
+            (std::vector<Collider2D*>{front.GetComponent<CircleCollider2D>(),
+                                      back.GetComponent<BoxCollider2D>()}));
   // Equal depth: the collider that joined last is on top.
   front.transform().SetLocalPosition({1, 0, 1});
   EXPECT_EQ(Physics2D::PickWorldObject({1, 0}), &front);

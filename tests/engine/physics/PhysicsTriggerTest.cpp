@@ -17,7 +17,9 @@ struct Event {
   float selfX, otherX;
 };
 
-std::string Describe(const Event& e) { return e.self + " " + e.kind + " " + e.other; }
+std::string Describe(const Event& e) {
+  return e.self + " " + e.kind + " " + e.other;
+}
 
 // Records every trigger call its object gets; `react` runs after recording.
 class TriggerLog final : public Component {
@@ -187,19 +189,26 @@ TEST_F(PhysicsTriggerTest, RuleNeedsATriggerAndAMovingBody) {
 }
 
 TEST_F(PhysicsTriggerTest, LeavingTheWorldEndsContactsWithExitOnBothSides) {
-  using Objects = std::function<void(Engine&, GameObject& sensor, GameObject& solid)>;
+  using Objects = std::function<void(Engine&, GameObject & sensor, GameObject & solid)>;
   struct Case {
     const char* what;
     Objects leave;
     bool atOnce;
   };
   const Case cases[] = {
-      {"deactivate the static object", [](Engine&, GameObject&, GameObject& s) { s.SetActive(false); }, true},
-      {"deactivate the trigger object", [](Engine&, GameObject& t, GameObject&) { t.SetActive(false); }, true},
+      {"deactivate the static object",
+       [](Engine&, GameObject&, GameObject& s) { s.SetActive(false); }, true},
+      {"deactivate the trigger object",
+       [](Engine&, GameObject& t, GameObject&) { t.SetActive(false); }, true},
       {"disable the static collider",
-       [](Engine&, GameObject&, GameObject& s) { s.GetComponent<BoxCollider2D>()->SetEnabled(false); }, true},
-      {"destroy the static object", [](Engine& e, GameObject&, GameObject& s) { e.Destroy(s); }, false},
-      {"destroy the trigger object", [](Engine& e, GameObject& t, GameObject&) { e.Destroy(t); }, false},
+       [](Engine&, GameObject&, GameObject& s) {
+         s.GetComponent<BoxCollider2D>()->SetEnabled(false);
+       },
+       true},
+      {"destroy the static object", [](Engine& e, GameObject&, GameObject& s) { e.Destroy(s); },
+       false},
+      {"destroy the trigger object", [](Engine& e, GameObject& t, GameObject&) { e.Destroy(t); },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,7 +256,7 @@ TEST_F(PhysicsTriggerTest, TurningTheTriggerOffEndsTheContact) {
 
 TEST_F(PhysicsTriggerTest, CallbacksMayEndTheContactTheyReport) {
   // The sensor's collider is older, so its side is called first within a pair.
-  using Objects = std::function<void(Engine&, GameObject& sensor, GameObject& solid)>;
+  using Objects = std::function<void(Engine&, GameObject & sensor, GameObject & solid)>;
   struct Case {
     const char* what;
     Objects arm;
@@ -263,14 +272,16 @@ TEST_F(PhysicsTriggerTest, CallbacksMayEndTheContactTheyReport) {
        {"Sensor enter Solid", "Sensor exit Solid"}},
       {"enter destroys its own object (deferred)",
        [](Engine& e, GameObject& sensor, GameObject&) {
-         sensor.GetComponent<TriggerLog>()->react = [&e, &sensor](const std::string& kind, Collider2D&) {
+         sensor.GetComponent<TriggerLog>()->react = [&e, &sensor](const std::string& kind,
+                                                                  Collider2D&) {
            if (kind == "enter") e.Destroy(sensor);
          };
        },
        {"Sensor enter Solid", "Solid enter Sensor", "Sensor exit Solid", "Solid exit Sensor"}},
       {"enter frees the other object at once",
        [](Engine& e, GameObject&, GameObject& solid) {
-         solid.GetComponent<TriggerLog>()->react = [&e](const std::string& kind, Collider2D& other) {
+         solid.GetComponent<TriggerLog>()->react = [&e](const std::string& kind,
+                                                        Collider2D& other) {
            if (kind == "enter") e.DestroyImmediate(other.gameObject());
          };
        },

@@ -37,7 +37,8 @@ class RecordingDevice final : public RenderDevice {
   }
   void DrawGeometry(TextureId texture, std::span<const DrawVertex> vertices,
                     std::span<const int> indices, BlendMode blend) override {
-    draws.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, blend});
+    draws.push_back(
+        {texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, blend});
   }
   void SetClip(const PixelRect&) override {}
   void EndFrame() override {}

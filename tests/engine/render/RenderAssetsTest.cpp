@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "engine/backend/sdl/SdlAssetFactories.h"
 #include "engine/backend/sdl/SdlImage.h"
@@ -19,7 +18,8 @@ namespace fs = std::filesystem;
 
 class RenderAssets : public ::testing::Test {
  protected:
-  RenderAssets() : dir(fs::temp_directory_path() / ("render_assets_" + std::to_string(::getpid()))) {
+  RenderAssets()
+      : dir(fs::temp_directory_path() / ("render_assets_" + std::to_string(::getpid()))) {
     fs::create_directories(dir);
   }
   ~RenderAssets() override { fs::remove_all(dir); }
@@ -37,7 +37,7 @@ class RenderAssets : public ::testing::Test {
 
 TEST_F(RenderAssets, PngRoundTripKeepsEveryPixel) {
   Image img = *test::SolidImage(3, 2, 1, 2, 3, 4);
-  img.rgba[0] = 200;  // top-left red
+  img.rgba[0] = 200;                    // top-left red
   img.rgba[(1 * 3 + 2) * 4 + 3] = 128;  // bottom-right half transparent
   WritePicture("p.png", img);
   std::ifstream in(dir / "p.png", std::ios::binary);

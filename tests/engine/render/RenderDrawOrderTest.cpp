@@ -33,8 +33,8 @@ TEST_F(RenderDrawOrder, LayerThenOrderThenCreation) {
     int order;
   };
   const Case cases[] = {
-      {"fx", "Effects", -5},  {"marbleHigh", "Marbles", 3}, {"bg", "Background", 100},
-      {"marbleA", "Marbles", 0}, {"plain", "Default", 0},    {"marbleB", "Marbles", 0},
+      {"fx", "Effects", -5},     {"marbleHigh", "Marbles", 3}, {"bg", "Background", 100},
+      {"marbleA", "Marbles", 0}, {"plain", "Default", 0},      {"marbleB", "Marbles", 0},
   };
   for (const Case& c : cases) {
     SpriteRenderer& r = world.AddSprite(c.name, {0, 0, 0});
@@ -42,15 +42,15 @@ TEST_F(RenderDrawOrder, LayerThenOrderThenCreation) {
     r.SetSortingOrder(c.order);
   }
   world.frames.Step();
-  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"bg", "plain", "marbleA", "marbleB",
-                                                    "marbleHigh", "fx"}));
+  EXPECT_EQ(DrawnNames(),
+            (std::vector<std::string>{"bg", "plain", "marbleA", "marbleB", "marbleHigh", "fx"}));
   ASSERT_EQ(device.draws.size(), 6u);
 
   // Changing the layer list re-ranks renderers that already cached theirs.
   SortingLayers::SetLayers({"Effects", "Default", "Background", "Marbles"});
   world.frames.Step();
-  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"fx", "plain", "bg", "marbleA", "marbleB",
-                                                    "marbleHigh"}));
+  EXPECT_EQ(DrawnNames(),
+            (std::vector<std::string>{"fx", "plain", "bg", "marbleA", "marbleB", "marbleHigh"}));
 }
 
 TEST_F(RenderDrawOrder, UnknownLayerDrawsAsDefault) {

@@ -68,8 +68,9 @@ TEST(RenderFields, BadValuesAreRefused) {
       R"({"type": "TextMesh", "anchor": 12})",
   };
   for (const char* component : bad) {
-    const Template tmpl("Bad", nlohmann::json::parse(std::string(R"({"objects": [{"name": "B", "components": [)") +
-                                                     component + "]}]}"));
+    const Template tmpl(
+        "Bad", nlohmann::json::parse(std::string(R"({"objects": [{"name": "B", "components": [)") +
+                                     component + "]}]}"));
     EXPECT_EQ(world.engine.Instantiate(tmpl, Vec3{0.0f}, Quat{1, 0, 0, 0}), nullptr) << component;
   }
 }

@@ -47,7 +47,7 @@ TEST_F(RenderParticles, StopActionDisableSwitchesThePooledEffectOffAndReplayRest
   ps.stopAction = ParticleStopAction::Disable;
   ps.gameObject().SetActive(true);
   const int frames = world.frames.StepUntil([&] { return !ps.gameObject().activeSelf(); }, 200);
-  EXPECT_GE(frames, 60);   // not before the particles' 1 s life
+  EXPECT_GE(frames, 60);  // not before the particles' 1 s life
   EXPECT_LT(frames, 200);
   EXPECT_EQ(ps.particleCount(), 0);
 

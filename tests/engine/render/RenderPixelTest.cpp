@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-
-#include <unistd.h>
 
 #include "engine/backend/sdl/FrameCapture.h"
 #include "engine/backend/sdl/SdlImage.h"
@@ -18,8 +17,9 @@ class RenderPixels : public ::testing::Test {
   RenderPixels() {
     world.camera->SetOrthographicSize(2.0f);  // 64 px over 4 units: 16 px a unit
     world.camera->SetBackgroundColor(Color::Bytes(10, 20, 30));
-    red = &world.AddSprite("red", {0, 0, 0}, Color::Bytes(255, 0, 0));        // x, y 24..40
-    blue = &world.AddSprite("blue", {0.5f, 0.5f, 0}, Color::Bytes(0, 0, 255));  // x 32..48, y 16..32
+    red = &world.AddSprite("red", {0, 0, 0}, Color::Bytes(255, 0, 0));  // x, y 24..40
+    blue =
+        &world.AddSprite("blue", {0.5f, 0.5f, 0}, Color::Bytes(0, 0, 255));  // x 32..48, y 16..32
   }
 
   Image Capture() {
@@ -59,8 +59,8 @@ TEST_F(RenderPixels, AdditiveMaterialAddsOntoWhatIsBelow) {
   blue->SetSortingOrder(1);
   blue->SetMaterial(Material("Additive"));
   const Image img = Capture();
-  EXPECT_EQ(img.PixelAt(36, 28), 0xFF00FFFF);   // red + blue
-  EXPECT_EQ(img.PixelAt(44, 20), 0x0A14FFFF);   // background + blue
+  EXPECT_EQ(img.PixelAt(36, 28), 0xFF00FFFF);  // red + blue
+  EXPECT_EQ(img.PixelAt(44, 20), 0x0A14FFFF);  // background + blue
 }
 
 TEST_F(RenderPixels, FlipMirrorsThePicture) {
@@ -91,8 +91,9 @@ TEST_F(RenderPixels, FlipMirrorsThePicture) {
 
 TEST_F(RenderPixels, CaptureFrameWritesThePng) {
   red->SetSortingOrder(1);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("render_capture_" + std::to_string(::getpid()) + ".png")).string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("render_capture_" + std::to_string(::getpid()) + ".png"))
+                               .string();
   std::string error;
   ASSERT_TRUE(CaptureFrame(world.engine, world.system, 64, 64, path, &error)) << error;
   std::FILE* f = std::fopen(path.c_str(), "rb");

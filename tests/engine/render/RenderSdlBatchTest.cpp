@@ -57,7 +57,10 @@ struct Quad {
   std::vector<DrawVertex> v;
   std::vector<int> i{0, 1, 2, 0, 2, 3};
   Quad(float x0, float y0, float x1, float y1, Color c, float u0 = 0.0f, float u1 = 1.0f) {
-    v = {{{x0, y0}, c, {u0, u0}}, {{x1, y0}, c, {u1, u0}}, {{x1, y1}, c, {u1, u1}}, {{x0, y1}, c, {u0, u1}}};
+    v = {{{x0, y0}, c, {u0, u0}},
+         {{x1, y0}, c, {u1, u0}},
+         {{x1, y1}, c, {u1, u1}},
+         {{x0, y1}, c, {u0, u1}}};
   }
 };
 
@@ -83,7 +86,8 @@ TEST(RenderSdlBatch, JoinsRunsOfOneTextureAndBlendInDrawOrder) {
   device->DrawGeometry(a, q.v, q.i, BlendMode::Alpha);
   device->DrawGeometry(a, q.v, q.i, BlendMode::Additive);  // new blend
   device->DrawGeometry(b, q.v, q.i, BlendMode::Additive);  // new texture
-  device->DrawGeometry(b, q.v, std::vector<int>{0, 1, 9}, BlendMode::Additive);  // refused, no split
+  device->DrawGeometry(b, q.v, std::vector<int>{0, 1, 9},
+                       BlendMode::Additive);  // refused, no split
   device->SetClip({0, 0, 4, 4});
   EXPECT_EQ(device->geometryCalls(), 4);
   device->SetClip({});
@@ -112,9 +116,11 @@ TEST(RenderSdlBatch, PackedTexturesDrawLikeTexturesOfTheirOwn) {
     if (!device) return Image{};
     std::vector<TextureId> ids;
     for (int k = 0; k < 4; ++k) {
-      ids.push_back(device->CreateTexture(Gradient(3 + 2 * k, 5 + k, static_cast<std::uint8_t>(60 * k)), k % 2 == 0));
+      ids.push_back(device->CreateTexture(
+          Gradient(3 + 2 * k, 5 + k, static_cast<std::uint8_t>(60 * k)), k % 2 == 0));
     }
-    const TextureId big = device->CreateTexture(Gradient(SdlRenderDevice::kMaxPackedSide + 1, 2, 9));
+    const TextureId big =
+        device->CreateTexture(Gradient(SdlRenderDevice::kMaxPackedSide + 1, 2, 9));
     device->DestroyTexture(ids[1]);
     ids[1] = device->CreateTexture(Gradient(7, 7, 200), true);
     device->BeginFrame(Color{0.1f, 0.2f, 0.3f, 1.0f});

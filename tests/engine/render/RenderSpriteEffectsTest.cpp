@@ -21,7 +21,9 @@ Rgba At(const Image& img, int x, int y) {
   return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
           static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
 }
-int Sum(Rgba c) { return c.r + c.g + c.b; }
+int Sum(Rgba c) {
+  return c.r + c.g + c.b;
+}
 
 // A 32 px disc of one colour on transparency, drawn 32 px across at the centre of a 64 px
 // capture (camera size 2: 16 px a unit, sprite at 16 ppu).
@@ -30,7 +32,8 @@ std::shared_ptr<Image> Disc(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 16.0f;
-      if (dx * dx + dy * dy <= 15.5f * 15.5f) img->rgba[(static_cast<std::size_t>(y) * 32 + x) * 4 + 3] = 255;
+      if (dx * dx + dy * dy <= 15.5f * 15.5f)
+        img->rgba[(static_cast<std::size_t>(y) * 32 + x) * 4 + 3] = 255;
     }
   }
   return img;

@@ -14,8 +14,8 @@
 namespace engine::test {
 
 /// A solid image of one colour.
-inline std::shared_ptr<Image> SolidImage(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                         std::uint8_t a = 255) {
+inline std::shared_ptr<Image> SolidImage(int w, int h, std::uint8_t r, std::uint8_t g,
+                                         std::uint8_t b, std::uint8_t a = 255) {
   auto img = std::make_shared<Image>();
   img->width = w;
   img->height = h;

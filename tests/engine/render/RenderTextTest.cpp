@@ -19,8 +19,8 @@ constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 std::shared_ptr<Font> LoadDejaVu() {
   std::ifstream in(kFontPath, std::ios::binary);
   if (!in) return nullptr;
-  return std::make_shared<Font>(
-      std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  return std::make_shared<Font>(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                                          std::istreambuf_iterator<char>()));
 }
 
 // The bounding box of pixels with any coverage.
@@ -70,7 +70,8 @@ TEST_F(RenderText, RasterisesWhiteGlyphsOnTransparent) {
   EXPECT_GT(opaque, 50);
   EXPECT_GT(clear, opaque);
 
-  const Image wrapped = offscreen->device().RasterizeText(font->bytes(), "Hello wide world", 32, 100);
+  const Image wrapped =
+      offscreen->device().RasterizeText(font->bytes(), "Hello wide world", 32, 100);
   EXPECT_LE(wrapped.width, 100);
   EXPECT_GE(wrapped.height, 2 * img.height - 4);
 

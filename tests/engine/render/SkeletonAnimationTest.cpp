@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
@@ -22,7 +21,8 @@ std::vector<std::shared_ptr<Sprite>> Frames(int count) {
   image->height = 4;
   image->rgba.assign(static_cast<std::size_t>(image->width) * 4 * 4, 255);
   std::vector<std::shared_ptr<Sprite>> out;
-  for (int i = 0; i < count; ++i) out.push_back(Sprite::FromImage(image, PixelRect{4 * i, 0, 4, 4}));
+  for (int i = 0; i < count; ++i)
+    out.push_back(Sprite::FromImage(image, PixelRect{4 * i, 0, 4, 4}));
   return out;
 }
 
@@ -41,7 +41,8 @@ class SkeletonAnimationTest : public ::testing::Test {
     GameObject& o = engine_.CreateObject("Shooter");
     renderer_ = &o.AddComponent<SpriteRenderer>();
     skeleton_ = &o.AddComponent<SkeletonAnimation>();
-    skeleton_->SetAnimations({FrameAnimation("idle", idle_, 10.0f), FrameAnimation("eat", eat_, 10.0f)});
+    skeleton_->SetAnimations(
+        {FrameAnimation("idle", idle_, 10.0f), FrameAnimation("eat", eat_, 10.0f)});
     skeleton_->OnComplete([this](const std::string& name) { completed_.push_back(name); });
     frames_.Step();  // the first frame has no time
   }

@@ -36,18 +36,19 @@ TEST(Application, FactsComeFromTheEngineAndTheProject) {
 }
 
 TEST(ApplicationOpenUrl, PassesTheAddressAsOneArgumentWithoutAShell) {
-  for (const char* url : {"https://example.com/a?b=1&c=$(x)|y;z`w`", "HTTP://example.com",
-                          "mailto:help@example.com", "market://details?id=com.studio.rollamarble"}) {
+  for (const char* url :
+       {"https://example.com/a?b=1&c=$(x)|y;z`w`", "HTTP://example.com", "mailto:help@example.com",
+        "market://details?id=com.studio.rollamarble"}) {
     std::string why;
     EXPECT_EQ(UrlOpenerCommand(url, &why), (std::vector<std::string>{"xdg-open", url})) << why;
   }
 }
 
 TEST(ApplicationOpenUrl, RefusesOtherSchemesAndMalformedAddresses) {
-  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "JavaScript:alert(1)",
-                          "ftp://example.com", "", "example.com", ":foo", "http:", "http:example.com",
-                          "https://exa mple.com", "https://example.com/\n--help", "-x:foo",
-                          "mailto:", "data:text/html,hi"}) {
+  for (const char* url :
+       {"file:///etc/passwd", "javascript:alert(1)", "JavaScript:alert(1)", "ftp://example.com", "",
+        "example.com", ":foo", "http:", "http:example.com", "https://exa mple.com",
+        "https://example.com/\n--help", "-x:foo", "mailto:", "data:text/html,hi"}) {
     std::string why;
     EXPECT_TRUE(UrlOpenerCommand(url, &why).empty()) << url;
     EXPECT_FALSE(why.empty()) << url;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,8 +69,9 @@ TEST_F(DeviceTest, WithoutADataFolderTheIdentifierLivesInMemory) {
 TEST(DeviceUuid, RecognisesTheCanonicalFormOnly) {
   EXPECT_TRUE(Device::IsUuid("0f8fad5b-d9cb-469f-a165-70867728950e"));
   EXPECT_TRUE(Device::IsUuid("0F8FAD5B-D9CB-469F-A165-70867728950E"));
-  for (const char* bad : {"", "0f8fad5b-d9cb-469f-a165-70867728950", "0f8fad5bd-9cb-469f-a165-70867728950e",
-                          "0f8fad5b-d9cb-469f-a165-70867728950g", "{0f8fad5b-d9cb-469f-a165-70867728950e}"}) {
+  for (const char* bad :
+       {"", "0f8fad5b-d9cb-469f-a165-70867728950", "0f8fad5bd-9cb-469f-a165-70867728950e",
+        "0f8fad5b-d9cb-469f-a165-70867728950g", "{0f8fad5b-d9cb-469f-a165-70867728950e}"}) {
     EXPECT_FALSE(Device::IsUuid(bad)) << bad;
   }
 }

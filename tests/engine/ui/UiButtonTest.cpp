@@ -110,8 +110,8 @@ TEST_F(UiButton, EventsBubbleFromAChildGraphicToTheButton) {
 
   Tap({540, 960});
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(iconLog.downs, 1);  // seen on the way up, not used
-  EXPECT_EQ(iconLog.clicks, 0);  // up and click go to the button that took the press
+  EXPECT_EQ(iconLog.downs, 1);    // seen on the way up, not used
+  EXPECT_EQ(iconLog.clicks, 0);   // up and click go to the button that took the press
   EXPECT_EQ(canvasLog.downs, 0);  // the button used them
   EXPECT_EQ(canvasLog.clicks, 0);
 
@@ -128,7 +128,7 @@ TEST_F(UiButton, ListenersCanBeRemovedAndChangedDuringAClick) {
   ui::UiEvent::ListenerId id = 0;
   id = button->onClick().AddListener([&] {
     ++extra;
-    button->onClick().RemoveListener(id);  // a one-shot listener
+    button->onClick().RemoveListener(id);                 // a one-shot listener
     button->onClick().AddListener([&] { extra += 10; });  // runs from the next click on
   });
   Tap({540, 960});

@@ -12,7 +12,8 @@ namespace {
 
 class UiCanvas : public UiFixture {
  protected:
-  ui::Image& Colored(const std::string& name, Vec2 centre, Vec2 size, Color c, GameObject* parent = nullptr) {
+  ui::Image& Colored(const std::string& name, Vec2 centre, Vec2 size, Color c,
+                     GameObject* parent = nullptr) {
     auto& img = Box(name, centre, size, parent).gameObject().AddComponent<ui::Image>();
     img.SetColor(c);
     return img;

@@ -95,7 +95,8 @@ TEST_F(UiFields, PopupLoadsFromATemplate) {
 
   auto* scroll = engine.Find("Popup/List")->GetComponent<ui::ScrollRect>();
   ASSERT_NE(scroll, nullptr);
-  EXPECT_EQ(scroll->content(), engine.Find("Popup/List/Content")->GetComponent<ui::RectTransform>());
+  EXPECT_EQ(scroll->content(),
+            engine.Find("Popup/List/Content")->GetComponent<ui::RectTransform>());
   EXPECT_EQ(scroll->movementType(), ui::ScrollRect::MovementType::Clamped);
   EXPECT_FALSE(scroll->inertia());
   EXPECT_EQ(scroll->decelerationRate(), 0.2f);

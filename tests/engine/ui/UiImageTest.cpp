@@ -91,7 +91,8 @@ TEST_F(UiImage, LinearFillCoversItsShareFromTheOrigin) {
       {Fill::Horizontal, 0, 1.0f, {100, 1320}, {500, 1520}, 1.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount);
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount);
     SetFill(c.method, c.origin, c.amount);
     const auto& draws = Draw();
     ASSERT_EQ(draws.size(), 1u);
@@ -107,8 +108,10 @@ TEST_F(UiImage, RadialFillSweepsItsShareOfATurn) {
   static constexpr float kOriginAngle[4] = {-90, 0, 90, 180};  // bottom, right, top, left
   for (int origin = 0; origin < 4; ++origin) {
     for (bool clockwise : {true, false}) {
-      for (float amount : {0.1f, 0.125f, 0.25f, 0.3f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 0.9f, 1.0f}) {
-        SCOPED_TRACE(testing::Message() << "origin " << origin << (clockwise ? " cw " : " ccw ") << amount);
+      for (float amount :
+           {0.1f, 0.125f, 0.25f, 0.3f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 0.9f, 1.0f}) {
+        SCOPED_TRACE(testing::Message()
+                     << "origin " << origin << (clockwise ? " cw " : " ccw ") << amount);
         SetFill(Fill::Radial360, origin, amount, clockwise);
         const auto& draws = Draw();
         ASSERT_EQ(draws.size(), 1u);
@@ -178,7 +181,8 @@ TEST_F(UiImage, SlicedKeepsTheBordersAndStretchesTheMiddle) {
   // Too small for its borders: they shrink together, nothing folds over.
   rect->SetSizeDelta({12, 200});
   xs.clear();
-  for (const DrawVertex& v : Draw().at(0).vertices) xs.insert(std::round(v.position.x * 100.0f) / 100.0f);
+  for (const DrawVertex& v : Draw().at(0).vertices)
+    xs.insert(std::round(v.position.x * 100.0f) / 100.0f);
   EXPECT_EQ(xs, (std::set<float>{294, 299, 306}));
 }
 

@@ -35,9 +35,19 @@ TEST_F(UiLayout, NestedAnchorsAndPivotsFollowTheScreenSize) {
     UiRect panel, corner, half;
   };
   const Case cases[] = {
-      {1080, 1920, 1.0f, {{50, 100}, {1030, 1820}}, {{810, 1690}, {1010, 1790}}, {{810, 1690}, {910, 1790}}},
+      {1080,
+       1920,
+       1.0f,
+       {{50, 100}, {1030, 1820}},
+       {{810, 1690}, {1010, 1790}},
+       {{810, 1690}, {910, 1790}}},
       {540, 960, 0.5f, {{25, 50}, {515, 910}}, {{405, 845}, {505, 895}}, {{405, 845}, {455, 895}}},
-      {1080, 2400, 1.0f, {{50, 100}, {1030, 2300}}, {{810, 2170}, {1010, 2270}}, {{810, 2170}, {910, 2270}}},
+      {1080,
+       2400,
+       1.0f,
+       {{50, 100}, {1030, 2300}},
+       {{810, 2170}, {1010, 2270}},
+       {{810, 2170}, {910, 2270}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -58,9 +68,12 @@ TEST_F(UiLayout, ScaleFactorBlendsWidthAndHeightMatch) {
     float match, expected;
   };
   const Case cases[] = {
-      {{1080, 1920}, 0.0f, 1.0f},       {{540, 960}, 0.5f, 0.5f},
-      {{1080, 2400}, 0.0f, 1.0f},       {{1080, 2400}, 1.0f, 1.25f},
-      {{1080, 2400}, 0.5f, std::sqrt(1.25f)}, {{2160, 1920}, 0.5f, std::sqrt(2.0f)},
+      {{1080, 1920}, 0.0f, 1.0f},
+      {{540, 960}, 0.5f, 0.5f},
+      {{1080, 2400}, 0.0f, 1.0f},
+      {{1080, 2400}, 1.0f, 1.25f},
+      {{1080, 2400}, 0.5f, std::sqrt(1.25f)},
+      {{2160, 1920}, 0.5f, std::sqrt(2.0f)},
       {{0, 1920}, 0.0f, 1.0f},  // a degenerate screen falls back to 1
   };
   for (const Case& c : cases) {
@@ -84,7 +97,8 @@ TEST_F(UiLayout, TransformScaleAndRotationApplyAboutThePivot) {
   EXPECT_FALSE(box.Contains({620, 960}));
 
   // Children turn with their parent: a child 100 units to the parent's right ends up above.
-  auto& child = Rect("Child", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {20, 20}, &box.gameObject());
+  auto& child = Rect("Child", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {20, 20},
+                     &box.gameObject());
   ExpectRect(child.screenRect(), {530, 1050}, {550, 1070});
 
   // A zero scale squashes the element: nothing hits it.

@@ -114,7 +114,8 @@ TEST_F(UiRaycast, HigherCanvasTakesTheClickOfOverlappingButtons) {
     popups[i].canvas = &root.AddComponent<ui::Canvas>();
     auto& rt = Rect("Button", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, &root);
     rt.gameObject().AddComponent<ui::Image>();
-    rt.gameObject().AddComponent<ui::Button>().onClick().AddListener([&popups, i] { ++popups[i].clicks; });
+    rt.gameObject().AddComponent<ui::Button>().onClick().AddListener(
+        [&popups, i] { ++popups[i].clicks; });
   }
   popups[0].canvas->SetSortingOrder(10);
   popups[1].canvas->SetSortingOrder(5);

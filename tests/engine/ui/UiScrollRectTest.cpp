@@ -42,7 +42,7 @@ class UiScrollRect : public UiFixture {
 };
 
 TEST_F(UiScrollRect, ClampedNeverPassesAnEnd) {
-  Build(2000, MovementType::Clamped);  // 1200 units hidden
+  Build(2000, MovementType::Clamped);                                     // 1200 units hidden
   EXPECT_NE(scroll->gameObject().GetComponent<ui::RectMask>(), nullptr);  // the view clips
 
   // Drag far past the bottom end, checking every frame.
@@ -161,7 +161,8 @@ TEST_F(UiScrollRect, NormalizedPositionRoundTrip) {
 
 TEST_F(UiScrollRect, DraggingTheListCancelsTheClickOfAnItem) {
   Build(2000, MovementType::Elastic);
-  auto& item = Rect("Item", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {400, 100}, &content->gameObject());
+  auto& item = Rect("Item", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {400, 100},
+                    &content->gameObject());
   item.gameObject().AddComponent<ui::Image>();
   auto& button = item.gameObject().AddComponent<ui::Button>();
   int clicks = 0;

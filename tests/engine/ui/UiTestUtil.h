@@ -1,10 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -42,7 +42,8 @@ class UiRecordingDevice final : public RenderDevice {
   void BeginFrame(Color) override {}
   void DrawGeometry(TextureId texture, std::span<const DrawVertex> vertices,
                     std::span<const int> indices, BlendMode) override {
-    draws.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, clip_});
+    draws.push_back(
+        {texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, clip_});
   }
   void SetClip(const PixelRect& rect) override {
     clip_ = rect;
@@ -130,7 +131,8 @@ class UiFixture : public ::testing::Test {
     return rt;
   }
   /// A fixed-size element centred on `centre` (canvas units from the canvas's bottom-left).
-  ui::RectTransform& Box(const std::string& name, Vec2 centre, Vec2 size, GameObject* parent = nullptr) {
+  ui::RectTransform& Box(const std::string& name, Vec2 centre, Vec2 size,
+                         GameObject* parent = nullptr) {
     return Rect(name, Vec2{0.0f}, Vec2{0.0f}, Vec2{0.5f}, centre, size, parent);
   }
 

@@ -44,8 +44,9 @@ TEST_F(UiText, ScaledWithTheCanvasAndPlacedByAlignment) {
     Vec2 min;  // device pixels of the text's top-left
   };
   const Case cases[] = {
-      {Align::UpperLeft, {120, 430}},   {Align::UpperCenter, {245, 430}}, {Align::UpperRight, {370, 430}},
-      {Align::MiddleLeft, {120, 470}},  {Align::MiddleCenter, {245, 470}}, {Align::LowerRight, {370, 510}},
+      {Align::UpperLeft, {120, 430}},    {Align::UpperCenter, {245, 430}},
+      {Align::UpperRight, {370, 430}},   {Align::MiddleLeft, {120, 470}},
+      {Align::MiddleCenter, {245, 470}}, {Align::LowerRight, {370, 510}},
   };
   for (const Case& c : cases) {
     label->SetAlignment(c.align);

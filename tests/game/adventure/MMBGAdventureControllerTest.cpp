@@ -19,8 +19,7 @@ namespace {
 
 class MMBGAdventureControllerTest : public ::testing::Test {
  protected:
-  MMBGAdventureControllerTest()
-      : savedScreen_(engine::Screen::width(), engine::Screen::height()) {
+  MMBGAdventureControllerTest() : savedScreen_(engine::Screen::width(), engine::Screen::height()) {
     engine::GameObject& cam = engine_.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     camera_ = &cam.AddComponent<engine::Camera>();

@@ -26,15 +26,15 @@ class MMBonusLevelTest : public ::testing::Test {
     holder.SetActive(false);
     MMBonusLevel& bonus = holder.AddComponent<MMBonusLevel>();
     engine::GameObject** fields[] = {
-        &bonus._levelBonus10_1,  &bonus._levelBonus20_1, &bonus._levelBonus20_2,
-        &bonus._levelBonus30_1,  &bonus._levelBonus30_2, &bonus._levelBonus40_1,
-        &bonus._levelBonus40_2,  &bonus._levelBonus50_1, &bonus._levelBonus50_2,
-        &bonus._levelBonus60_1,  &bonus._levelBonus60_2, &bonus._levelBonus70_1,
-        &bonus._levelBonus70_2,  &bonus._levelBonus80_1, &bonus._levelBonus80_2,
-        &bonus._levelBonus90_1,  &bonus._levelBonus90_2, &bonus._levelBonus100_1,
+        &bonus._levelBonus10_1, &bonus._levelBonus20_1, &bonus._levelBonus20_2,
+        &bonus._levelBonus30_1, &bonus._levelBonus30_2, &bonus._levelBonus40_1,
+        &bonus._levelBonus40_2, &bonus._levelBonus50_1, &bonus._levelBonus50_2,
+        &bonus._levelBonus60_1, &bonus._levelBonus60_2, &bonus._levelBonus70_1,
+        &bonus._levelBonus70_2, &bonus._levelBonus80_1, &bonus._levelBonus80_2,
+        &bonus._levelBonus90_1, &bonus._levelBonus90_2, &bonus._levelBonus100_1,
         &bonus._levelBonus100_2};
-    const char* names[] = {"10_1", "20_1", "20_2", "30_1", "30_2", "40_1", "40_2",
-                           "50_1", "50_2", "60_1", "60_2", "70_1", "70_2", "80_1",
+    const char* names[] = {"10_1", "20_1", "20_2", "30_1",  "30_2", "40_1", "40_2",
+                           "50_1", "50_2", "60_1", "60_2",  "70_1", "70_2", "80_1",
                            "80_2", "90_1", "90_2", "100_1", "100_2"};
     std::vector<engine::GameObject*> markers;
     for (std::size_t i = 0; i < std::size(fields); ++i) {

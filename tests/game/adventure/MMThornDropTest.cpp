@@ -32,8 +32,8 @@ class MMThornDropTest : public MenuDecorationFixture {
     tree.SetActive(false);
     Box(tree, {2.0f, 3.0f});
     MMThornDrop& drop = tree.AddComponent<MMThornDrop>();
-    std::vector<Rigidbody2D*>* groups[] = {&drop._thornLeft1, &drop._thornRight1,
-                                           &drop._thornLeft2, &drop._thornRight2};
+    std::vector<Rigidbody2D*>* groups[] = {&drop._thornLeft1, &drop._thornRight1, &drop._thornLeft2,
+                                           &drop._thornRight2};
     for (std::size_t g = 0; g < 4; ++g) {
       for (int i = 0; i < sizes[g]; ++i) {
         engine::GameObject& thorn =
@@ -94,7 +94,7 @@ TEST_F(MMThornDropTest, FourTapsDropLeftThenRightThenSecondLeftThenNothingAndEac
   MMThornDrop& drop = MakeTree({2, 3, 1, 0});
   Step();
   struct Case {
-    int index;                // `_index` after the tap
+    int index;                 // `_index` after the tap
     std::vector<int> dynamic;  // thorns falling in left 1, right 1, left 2
   };
   const std::vector<Case> cases = {
@@ -212,7 +212,7 @@ TEST_F(MMThornDropTest, AnEmptySecondRightGroupLeavesTheSheddingIdleInsteadOfLoo
     Step(60 * 30);
     EXPECT_TRUE(lives_.at(drop._thornLeft1[0]).drops.empty());
     EXPECT_EQ(engine_.sequences().count(), 0u);  // nothing waiting either
-    Tap(kTree);  // the tree still answers taps
+    Tap(kTree);                                  // the tree still answers taps
     EXPECT_EQ(drop._thornLeft1[0]->bodyType(), RigidbodyType2D::Dynamic);
     drop.gameObject().SetActive(false);
   }

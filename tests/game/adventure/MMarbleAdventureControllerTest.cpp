@@ -28,7 +28,8 @@ class AdventureGame {
  public:
   AdventureGame(const std::vector<UIColor>& chain, const std::string& law) : game_({chain}) {
     game_.LoadLevels({chain}, {}, {law});
-    game_.UseController("MMarbleAdventureController", R"("_txtnumberLaw": "lawLabel", "_rollIma": "gauge")");
+    game_.UseController("MMarbleAdventureController",
+                        R"("_txtnumberLaw": "lawLabel", "_rollIma": "gauge")");
     game_.AddSceneObjects(R"(
       { "id": "lawLabel", "name": "LawLabel", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] },
       { "id": "gauge", "name": "Gauge", "components": [ { "type": "RectTransform" },
@@ -49,7 +50,9 @@ class AdventureGame {
     return *c;
   }
   std::string Label() { return Controller()._txtnumberLaw->text(); }
-  float Gauge() { return game_.engine().Find("Gauge")->GetComponent<engine::ui::Image>()->fillAmount(); }
+  float Gauge() {
+    return game_.engine().Find("Gauge")->GetComponent<engine::ui::Image>()->fillAmount();
+  }
 
   GameFixture& fixture() { return game_; }
 
@@ -75,7 +78,8 @@ struct LawCase {
 
 /// Brings the game into `state`: the law's target by play (a shot that explodes the reds,
 /// which clears a chain of two reds) or by the score for the score laws.
-void Reach(AdventureGame& game, MMarbleAdventureController& c, const std::string& law, State state) {
+void Reach(AdventureGame& game, MMarbleAdventureController& c, const std::string& law,
+           State state) {
   const bool target = state == State::TargetReached || state == State::TargetAndHole;
   if (state == State::Cleared) {
     game.fixture().ShootAt(M::Red, 0, 1, 0.5f);
@@ -124,8 +128,8 @@ TEST(MMarbleAdventureControllerTest, EachLawWinsAndLosesByItsOwnRule) {
     // Two reds before a blue: a red shot into the reds clears the reds; where the law asks
     // for empty tracks there is no blue.
     const bool clears = lc.law == kTimeLaw || lc.law == kScoreLaw || lc.state == State::Cleared;
-    AdventureGame game(clears ? std::vector<C>{C::RED, C::RED} : std::vector<C>{C::RED, C::RED, C::BLUE},
-                       lc.law);
+    AdventureGame game(
+        clears ? std::vector<C>{C::RED, C::RED} : std::vector<C>{C::RED, C::RED, C::BLUE}, lc.law);
     MMarbleAdventureController& c = game.Play();
     game.fixture().Freeze(0);
     // Without the end-of-game watch the game does not end on what the rules say.
@@ -183,7 +187,8 @@ TEST(MMarbleAdventureControllerTest, LabelAndGaugeFollowTheLaw) {
   }
   {
     SCOPED_TRACE("red-blue law: exploded against the target, the gauge rising");
-    AdventureGame game({C::RED, C::RED, C::BLUE, C::GREEN, C::BLUE, C::RED}, R"("GameLaw": 10, "NumberTwoMarble": 3)");
+    AdventureGame game({C::RED, C::RED, C::BLUE, C::GREEN, C::BLUE, C::RED},
+                       R"("GameLaw": 10, "NumberTwoMarble": 3)");
     MMarbleAdventureController& c = game.Play();
     EXPECT_EQ(c._totalMarble2Law, 5);
     EXPECT_EQ(c._numberMarble2Law, 6);  // 5 x 1.2
@@ -292,9 +297,9 @@ TEST(MMLawRulesTest, BossStepsAtTheScoreThresholds) {
     S step;
   };
   const Case cases[] = {
-      {0, 600, S::Move},     {199, 600, S::Move},   {200, 600, S::Tho},    {299, 600, S::Tho},
-      {300, 600, S::Move},   {399, 600, S::Move},   {400, 600, S::Angry},  {599, 600, S::Angry},
-      {600, 600, S::Die},    {1665, 5000, S::Move}, {1666, 5000, S::Tho},  {2500, 5000, S::Move},
+      {0, 600, S::Move},     {199, 600, S::Move},    {200, 600, S::Tho},     {299, 600, S::Tho},
+      {300, 600, S::Move},   {399, 600, S::Move},    {400, 600, S::Angry},   {599, 600, S::Angry},
+      {600, 600, S::Die},    {1665, 5000, S::Move},  {1666, 5000, S::Tho},   {2500, 5000, S::Move},
       {3332, 5000, S::Move}, {3333, 5000, S::Angry}, {4999, 5000, S::Angry}, {5000, 5000, S::Die},
   };
   for (const Case& c : cases) {
@@ -319,8 +324,10 @@ TEST(MMLawRulesTest, LawColoursAndNames) {
 }
 
 TEST(MMLawRulesTest, TimeLeftRoundsHalvesToEvenAndStopsAtZero) {
-  EXPECT_EQ(MMarbleAdventureController::TimeLeftText(60 * kSecond, 12 * kSecond + kSecond / 2), "48");
-  EXPECT_EQ(MMarbleAdventureController::TimeLeftText(60 * kSecond, 13 * kSecond + kSecond / 2), "46");
+  EXPECT_EQ(MMarbleAdventureController::TimeLeftText(60 * kSecond, 12 * kSecond + kSecond / 2),
+            "48");
+  EXPECT_EQ(MMarbleAdventureController::TimeLeftText(60 * kSecond, 13 * kSecond + kSecond / 2),
+            "46");
   EXPECT_EQ(MMarbleAdventureController::TimeLeftText(10 * kSecond, 11 * kSecond), "0");
   EXPECT_EQ(MMarbleAdventureController::TimeLeftText(150 * kSecond, 0), "150");
 }

@@ -8,8 +8,8 @@
 #include <spdlog/spdlog.h>
 
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -91,7 +91,8 @@ class MenuDecorationFixture : public ::testing::Test {
   /// How many captured log lines hold `text`.
   int Logged(const std::string& text) {
     int n = 0;
-    for (const std::string& line : sink_->last_formatted()) n += line.find(text) != std::string::npos;
+    for (const std::string& line : sink_->last_formatted())
+      n += line.find(text) != std::string::npos;
     return n;
   }
 
@@ -148,8 +149,8 @@ struct PieceLife {
 inline ::testing::AssertionResult Within(double seconds, double min, double max) {
   constexpr double kFrame = 1.0 / 60.0 + 1e-9;
   if (seconds >= min - kFrame && seconds <= max + kFrame) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << seconds << " s is not within [" << min << ", " << max
-                                       << "] s";
+  return ::testing::AssertionFailure()
+         << seconds << " s is not within [" << min << ", " << max << "] s";
 }
 
 }  // namespace ZOLT::MARBLE::deco_test

@@ -116,8 +116,8 @@ TEST_F(MenuDecorationsContentTest, TheTreeDropsItsThornsWhenItsPictureIsTapped) 
       EXPECT_EQ(thorn->transform().parent(), &tree->transform());
       // Only the first of the shed group is down already: the shedding starts on waking.
       EXPECT_EQ(drop->_IsDown(thorn), thorn == drop->_thornRight2.front());
-      EXPECT_EQ(thorn->bodyType(), drop->_IsDown(thorn) ? RigidbodyType2D::Dynamic
-                                                        : RigidbodyType2D::Kinematic);
+      EXPECT_EQ(thorn->bodyType(),
+                drop->_IsDown(thorn) ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);
       EXPECT_GT(thorn->gravityScale(), 1.0f);  // canvas units: plain gravity would crawl
       const auto* image = thorn->GetComponent<engine::ui::Image>();
       ASSERT_NE(image, nullptr);

@@ -64,8 +64,7 @@ class PackFixture {
 
   /// The packed file of bundle `name` in out().
   fs::path BundleFile(const std::string& name) const {
-    return out() / "bundles" /
-           (ReferenceScramble(GameKeys().nameKey, name) + ".up");
+    return out() / "bundles" / (ReferenceScramble(GameKeys().nameKey, name) + ".up");
   }
 
  private:

@@ -99,4 +99,3 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 }
 
 }  // namespace content_test
-

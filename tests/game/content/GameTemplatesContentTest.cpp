@@ -144,9 +144,9 @@ TEST_F(GameTemplatesContentTest, EachGameTemplateBuildsWithWhatItsUsersRead) {
        [&](engine::GameObject& o) {
          auto* shooter = o.GetComponent<MMShooterController>();
          ASSERT_NE(shooter, nullptr);
-         for (engine::Transform* t : {shooter->BeforePos, shooter->AfterPos,
-                                      shooter->_tfInstanceSmokeLeft,
-                                      shooter->_tfInstanceSmokeRight}) {
+         for (engine::Transform* t :
+              {shooter->BeforePos, shooter->AfterPos, shooter->_tfInstanceSmokeLeft,
+               shooter->_tfInstanceSmokeRight}) {
            ASSERT_NE(t, nullptr);
            EXPECT_TRUE(t->IsChildOf(&o.transform()));
          }

@@ -1,5 +1,3 @@
-#include "game/content/MMDownLoadSceneManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "engine/services/Application.h"
 #include "engine/ui/Text.h"
 #include "game/content/CipherSettings.h"
+#include "game/content/MMDownLoadSceneManager.h"
 #include "game/content/MMLoadResources.h"
 #include "game/content/StartupError.h"
 #include "game/data/MMDataManager.h"
@@ -47,7 +46,8 @@ void ResetAll() {
 /// game's components and the asset loaders, and the start-up scene opened.
 struct GameRun {
   GameRun(const fs::path& content, const fs::path& data)
-      : engine(engine::Engine::Options{1, content.string(), data.string()}), app(engine),
+      : engine(engine::Engine::Options{1, content.string(), data.string()}),
+        app(engine),
         driver(engine) {
     RegisterGameComponents(engine.registry());
     engine::RegisterSdlAssetFactories(engine.assets());
@@ -247,14 +247,21 @@ TEST_F(MMDownLoadSceneManagerTest, BadContentStopsStartUpWithOneMessageNamingThe
       {"truncated bundle", "", "duplicate", "truncate", {"\"duplicate\"", "damaged"}},
       {"missing bundle", "", "menuscene", "remove", {"\"menuscene\"", "missing"}},
       {"level file not JSON", "data/levels.json", "{ \"map_0\": ", "", {"levels.json", "JSON"}},
-      {"level naming a missing map kind", "data/levels.json",
+      {"level naming a missing map kind",
+       "data/levels.json",
        R"({ "map_0": { "mapkind": "mk_01", "collection": "cm_0" },
             "map_1": { "mapkind": "mk_99", "collection": "cm_1" } })",
        "",
        {"levels.json", "map_1", "mk_99"}},
-      {"map kind without its template", "data/map_kinds.json",
-       R"({ "mk_01": { "mk_name": "NoTrack" } })", "", {"NoTrack", "resourcemap"}},
-      {"scene bundle without a scene", "scenes/loadscene/FixtureLoad.json", "", "",
+      {"map kind without its template",
+       "data/map_kinds.json",
+       R"({ "mk_01": { "mk_name": "NoTrack" } })",
+       "",
+       {"NoTrack", "resourcemap"}},
+      {"scene bundle without a scene",
+       "scenes/loadscene/FixtureLoad.json",
+       "",
+       "",
        {"\"loadscene\"", "no scene"}},
   };
   for (const Case& c : cases) {
@@ -263,7 +270,8 @@ TEST_F(MMDownLoadSceneManagerTest, BadContentStopsStartUpWithOneMessageNamingThe
     PackFixture fixture;
     TempDir saves;
     if (!c.sourceFile.empty() && c.text.empty()) fs::remove(fixture.source() / c.sourceFile);
-    if (!c.sourceFile.empty() && !c.text.empty()) WriteText(fixture.source() / c.sourceFile, c.text);
+    if (!c.sourceFile.empty() && !c.text.empty())
+      WriteText(fixture.source() / c.sourceFile, c.text);
     fixture.Build();
     if (c.sourceFile.empty()) {
       const fs::path file = fixture.BundleFile(c.text);
@@ -324,8 +332,8 @@ TEST_F(MMDownLoadSceneManagerTest, ReloadReleasesTheEarlierBundlesFirst) {
   EXPECT_EQ(run.levels(), 4);
   EXPECT_NE(MMDownLoadSceneManager::GetMapFromAssetBundle("FixtureTrack"), nullptr);
   EXPECT_NE(MMLevelManager::Instance()->GetMainLevelData(3), nullptr);
-  run.driver.StepUntil(
-      [&] { return run.engine.scenes().activeSceneName() == "FixtureResource"; }, 300);
+  run.driver.StepUntil([&] { return run.engine.scenes().activeSceneName() == "FixtureResource"; },
+                       300);
   EXPECT_EQ(run.engine.scenes().activeSceneName(), "FixtureResource");
 }
 

@@ -185,8 +185,8 @@ TEST_F(StartupScenesTest, PlayNowPicksTheNextLevelAndOpensTheLoadingSceneOnlyWit
       {"classic", false, 11, 3, 11, "Classic level: 12", true},
       // The stored adventure flag is decided again by the level's own rule (a classic level
       // here), so play-now never replays the first level as an adventure.
-      {"a stale adventure flag still plays the highest level", true, 11, 3, 11,
-       "Classic level: 12", true},
+      {"a stale adventure flag still plays the highest level", true, 11, 3, 11, "Classic level: 12",
+       true},
       {"no life left shows the panel", false, 4, 0, 4, "Classic level: 5", false},
   };
   for (const Case& c : cases) {

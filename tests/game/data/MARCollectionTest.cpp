@@ -1,9 +1,9 @@
-#include "game/data/MARCollection.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "game/data/MARCollection.h"
 
 namespace ZOLT::MARBLE {
 namespace {
@@ -47,34 +47,100 @@ TEST(MARCollection, InsertCascadeTable) {
     Positions groups;
   };
   const Case cases[] = {
-      {"one group, next layer too small", {B, B, G, R, R, G, B, B, B}, R, 3, 4, MARSide::Front,
-       {B, B, G, R, R, R, G, B, B, B}, {{3, 4, 5}}},
-      {"three layers", {B, G, G, R, R, G, B, B}, R, 3, 4, MARSide::Front,
-       {B, G, G, R, R, R, G, B, B}, {{3, 4, 5}, {1, 2, 6}, {0, 7, 8}}},
-      {"neighbours given behind-first", {B, G, G, R, R, G, B, B}, R, 4, 3, MARSide::Tail,
-       {B, G, G, R, R, R, G, B, B}, {{3, 4, 5}, {1, 2, 6}, {0, 7, 8}}},
+      {"one group, next layer too small",
+       {B, B, G, R, R, G, B, B, B},
+       R,
+       3,
+       4,
+       MARSide::Front,
+       {B, B, G, R, R, R, G, B, B, B},
+       {{3, 4, 5}}},
+      {"three layers",
+       {B, G, G, R, R, G, B, B},
+       R,
+       3,
+       4,
+       MARSide::Front,
+       {B, G, G, R, R, R, G, B, B},
+       {{3, 4, 5}, {1, 2, 6}, {0, 7, 8}}},
+      {"neighbours given behind-first",
+       {B, G, G, R, R, G, B, B},
+       R,
+       4,
+       3,
+       MARSide::Tail,
+       {B, G, G, R, R, R, G, B, B},
+       {{3, 4, 5}, {1, 2, 6}, {0, 7, 8}}},
       {"group at the very front", {R, R, G}, R, 0, 0, MARSide::Front, {R, R, R, G}, {{0, 1, 2}}},
       {"group at the very rear", {G, R, R}, R, 2, 2, MARSide::Tail, {G, R, R, R}, {{1, 2, 3}}},
-      {"behind a single neighbour", {B, R, R, B}, R, 2, 2, MARSide::Tail, {B, R, R, R, B},
+      {"behind a single neighbour",
+       {B, R, R, B},
+       R,
+       2,
+       2,
+       MARSide::Tail,
+       {B, R, R, R, B},
        {{1, 2, 3}}},
-      {"in front of a single neighbour", {B, R, R, B}, R, 1, 1, MARSide::Front, {B, R, R, R, B},
+      {"in front of a single neighbour",
+       {B, R, R, B},
+       R,
+       1,
+       1,
+       MARSide::Front,
+       {B, R, R, R, B},
        {{1, 2, 3}}},
-      {"long run", {G, R, R, R, R, G}, R, 2, 3, MARSide::Front, {G, R, R, R, R, R, G},
+      {"long run",
+       {G, R, R, R, R, G},
+       R,
+       2,
+       3,
+       MARSide::Front,
+       {G, R, R, R, R, R, G},
        {{1, 2, 3, 4, 5}}},
-      {"a side with one record reaches layer 1", {G, R, R, G, G}, R, 1, 2, MARSide::Front,
-       {G, R, R, R, G, G}, {{1, 2, 3}, {0, 4, 5}}},
-      {"a side with no records stops after layer 0", {R, R, G, G, G}, R, 0, 0, MARSide::Front,
-       {R, R, R, G, G, G}, {{0, 1, 2}}},
-      {"next runs differ in colour", {G, R, R, B, B, B}, R, 1, 2, MARSide::Front,
-       {G, R, R, R, B, B, B}, {{1, 2, 3}}},
-      {"Unknown runs never explode", {X, R, R, X, X}, R, 1, 2, MARSide::Front, {X, R, R, R, X, X},
+      {"a side with one record reaches layer 1",
+       {G, R, R, G, G},
+       R,
+       1,
+       2,
+       MARSide::Front,
+       {G, R, R, R, G, G},
+       {{1, 2, 3}, {0, 4, 5}}},
+      {"a side with no records stops after layer 0",
+       {R, R, G, G, G},
+       R,
+       0,
+       0,
+       MARSide::Front,
+       {R, R, R, G, G, G},
+       {{0, 1, 2}}},
+      {"next runs differ in colour",
+       {G, R, R, B, B, B},
+       R,
+       1,
+       2,
+       MARSide::Front,
+       {G, R, R, R, B, B, B},
+       {{1, 2, 3}}},
+      {"Unknown runs never explode",
+       {X, R, R, X, X},
+       R,
+       1,
+       2,
+       MARSide::Front,
+       {X, R, R, R, X, X},
        {{1, 2, 3}}},
       {"three Unknown make no group", {X, X}, X, 0, 1, MARSide::Front, {X, X, X}, {}},
       {"two of a colour make no group", {R, G}, R, 0, 0, MARSide::Front, {R, R, G}, {}},
       {"UniColor between Reds is plain colour", {R, R}, U, 0, 1, MARSide::Front, {R, U, R}, {}},
       {"UniColor run", {U, U, G}, U, 1, 1, MARSide::Tail, {U, U, U, G}, {{0, 1, 2}}},
       {"no match", {R, B}, G, 0, 1, MARSide::Front, {R, G, B}, {}},
-      {"Destroy between two records goes in plainly", {R, G}, D, 0, 1, MARSide::Front, {R, D, G},
+      {"Destroy between two records goes in plainly",
+       {R, G},
+       D,
+       0,
+       1,
+       MARSide::Front,
+       {R, D, G},
        {}},
   };
   for (const Case& c : cases) {
@@ -82,8 +148,7 @@ TEST(MARCollection, InsertCascadeTable) {
     const std::vector<MARMarble> records = Records(c.track);
     MARCollection collection(records);
     const MARMarble inserted(c.inserted);
-    const auto groups =
-        collection.Insert(inserted, records[c.i1], records[c.i2], c.side, false);
+    const auto groups = collection.Insert(inserted, records[c.i1], records[c.i2], c.side, false);
     EXPECT_EQ(Colors(collection), c.after);
     EXPECT_EQ(PositionsOf(collection, groups), c.groups);
     for (const auto& group : groups) {
@@ -117,7 +182,8 @@ TEST(MARCollection, InsertRefusalsLeaveTheListAlone) {
 TEST(MARCollection, InsertCompleteKeepsAnOrdinaryRecordOut) {
   const std::vector<MARMarble> records = Records({R, R});
   MARCollection collection(records);
-  EXPECT_TRUE(collection.Insert(MARMarble(R), records[0], records[1], MARSide::Front, true).empty());
+  EXPECT_TRUE(
+      collection.Insert(MARMarble(R), records[0], records[1], MARSide::Front, true).empty());
   EXPECT_EQ(collection.ListMarbles(), records);
 }
 
@@ -135,8 +201,12 @@ TEST(MARCollection, DestroyPairsWithItsNeighbour) {
       {"at the first record, behind", {R, G, B}, 0, MARSide::Tail, {R, D, G, B}, {{1, 0}}},
       {"at the last record", {R, G, B}, 2, MARSide::Tail, {R, G, B, D}, {{3, 2}}},
       {"gap closes on different colours", {R, G, B}, 1, MARSide::Front, {R, D, G, B}, {{1, 2}}},
-      {"gap closes on one colour", {Y, R, R, G, R, R, Y}, 3, MARSide::Tail,
-       {Y, R, R, G, D, R, R, Y}, {{4, 3}, {1, 2, 5, 6}}},
+      {"gap closes on one colour",
+       {Y, R, R, G, R, R, Y},
+       3,
+       MARSide::Tail,
+       {Y, R, R, G, D, R, R, Y},
+       {{4, 3}, {1, 2, 5, 6}}},
       {"gap closes on two records only", {R, G, R}, 1, MARSide::Front, {R, D, G, R}, {{1, 2}}},
       {"even with insertComplete set", {R, G, B}, 1, MARSide::Tail, {R, G, D, B}, {{2, 1}}},
   };
@@ -146,8 +216,8 @@ TEST(MARCollection, DestroyPairsWithItsNeighbour) {
     MARCollection collection(records);
     const MARMarble destroy(D);
     const bool insertComplete = c.name == "even with insertComplete set";
-    const auto groups = collection.Insert(destroy, records[c.target], records[c.target], c.side,
-                                          insertComplete);
+    const auto groups =
+        collection.Insert(destroy, records[c.target], records[c.target], c.side, insertComplete);
     EXPECT_EQ(Colors(collection), c.after);
     ASSERT_FALSE(groups.empty());
     EXPECT_EQ(groups[0], (MARCollection::Group{destroy, records[c.target]}));
@@ -239,8 +309,7 @@ TEST(MARCollection, FindRemoveReset) {
 }
 
 TEST(MARCollection, GetMarbleColorExistSkipsSpecialColours) {
-  const MARCollection collection(
-      Records({B, C::Boom, R, B, U, D, X, G, R}));
+  const MARCollection collection(Records({B, C::Boom, R, B, U, D, X, G, R}));
   EXPECT_EQ(collection.GetMarbleColorExist(), (std::vector<C>{B, R, G}));
   EXPECT_TRUE(MARCollection(Records({C::Boom, D, U, X})).GetMarbleColorExist().empty());
 }

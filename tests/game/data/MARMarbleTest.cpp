@@ -1,8 +1,8 @@
-#include "game/data/MARMarble.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "game/data/MARMarble.h"
 
 namespace ZOLT::MARBLE {
 namespace {
@@ -40,12 +40,12 @@ TEST(MARMarble, IsSameColorTreatsUniColorAsWildAndUnknownAsNothing) {
     bool expected;
   };
   const Case cases[] = {
-      {C::Red, C::Red, true},          {C::Red, C::Blue, false},
-      {C::UniColor, C::Blue, true},    {C::Blue, C::UniColor, true},
+      {C::Red, C::Red, true},           {C::Red, C::Blue, false},
+      {C::UniColor, C::Blue, true},     {C::Blue, C::UniColor, true},
       {C::UniColor, C::UniColor, true}, {C::Unknown, C::Unknown, false},
       {C::Unknown, C::UniColor, false}, {C::UniColor, C::Unknown, false},
-      {C::Red, C::Unknown, false},     {C::Boom, C::Boom, true},
-      {C::Destroy, C::Red, false},     {C::Boom, C::UniColor, true},
+      {C::Red, C::Unknown, false},      {C::Boom, C::Boom, true},
+      {C::Destroy, C::Red, false},      {C::Boom, C::UniColor, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MARMarble(c.self).IsSameColor(MARMarble(c.other)), c.expected)

@@ -1,11 +1,10 @@
-#include "game/data/MARTable.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/data/MARTable.h"
 
 namespace ZOLT::MARBLE {
 namespace {
@@ -64,7 +63,7 @@ TEST(MARTable, ColourOnTwoTracksIsTwiceAsLikely) {
 TEST(MARTable, NoBasicColourOnTheTracksDrawsTheSevenBasics) {
   engine::Engine engine(engine::Engine::Options{7, "", ""});
   const std::map<C, double> uniform = {
-      {C::Red, 1.0 / 7}, {C::Orange, 1.0 / 7}, {C::Yellow, 1.0 / 7}, {C::Green, 1.0 / 7},
+      {C::Red, 1.0 / 7},  {C::Orange, 1.0 / 7}, {C::Yellow, 1.0 / 7}, {C::Green, 1.0 / 7},
       {C::Blue, 1.0 / 7}, {C::Indigo, 1.0 / 7}, {C::Violet, 1.0 / 7}};
   MARTable empty;
   MARTable specials;

@@ -55,13 +55,13 @@ TEST(MMLivesTest, RefillAddsOneLifePerWholePeriodAndCarriesTheRemainder) {
     std::int64_t expectedElapsed;  // seconds counted towards the next life afterwards
   };
   const Case cases[] = {
-      {4, 900, 4, 900},    // exactly one period: not yet
-      {4, 901, 5, 0},      // one second more: the life arrives and the refill ends
+      {4, 900, 4, 900},  // exactly one period: not yet
+      {4, 901, 5, 0},    // one second more: the life arrives and the refill ends
       {1, 901, 2, 1},
       {2, 1000, 3, 100},
       {4, 1000, 5, 0},
       {3, 2000, 5, 0},
-      {2, 2000, 4, 200},   // the menu then counts down 11:40
+      {2, 2000, 4, 200},  // the menu then counts down 11:40
       {0, 4 * 900 + 899, 4, 899},
       {0, 10 * 24 * 3600, 5, 0},  // closed for ten days: many periods caught up at once
   };
@@ -135,11 +135,7 @@ TEST(MMLivesTest, SetterClampsAndKeepsTheRefillBookkeeping) {
     bool refillRunning;
   };
   const Case cases[] = {
-      {3, 7, 5, false},
-      {3, 5, 5, false},
-      {5, -2, 0, true},
-      {5, 0, 0, true},
-      {2, 3, 3, true},
+      {3, 7, 5, false}, {3, 5, 5, false}, {5, -2, 0, true}, {5, 0, 0, true}, {2, 3, 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.set));

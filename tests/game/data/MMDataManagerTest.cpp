@@ -1,13 +1,12 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -21,7 +20,6 @@
 #include <variant>
 #include <vector>
 
-#include "tests/engine/TempDir.h"
 #include "engine/core/Encoding.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LocalClock.h"
@@ -29,6 +27,7 @@
 #include "game/content/IOManager.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMListDataSaveGame.h"
+#include "tests/engine/TempDir.h"
 
 extern char** environ;
 
@@ -442,8 +441,8 @@ TEST(MMDataManagerTest, LevelsOutsideTheListAreRefused) {
 
 TEST(MMDataManagerTest, PauseFocusLossAndQuitFlushTheStore) {
   const std::pair<Event, bool> cases[] = {
-      {Event::Pause, true},       {Event::FocusLost, true}, {Event::Quit, true},
-      {Event::Resume, false},     {Event::FocusGained, false},
+      {Event::Pause, true},   {Event::FocusLost, true},    {Event::Quit, true},
+      {Event::Resume, false}, {Event::FocusGained, false},
   };
   for (const auto& [event, flushes] : cases) {
     SCOPED_TRACE(static_cast<int>(event));
@@ -619,7 +618,8 @@ TEST(MMDataManagerTest, StoredLevelListIsRepairedOnLoad) {
 }
 
 TEST(MMDataManagerTest, UnreadableResourceMapIsBackedUpAndEmpty) {
-  const std::string notAnObject = engine::encoding::Base64Encode(std::vector<std::uint8_t>{'[', ']'});
+  const std::string notAnObject =
+      engine::encoding::Base64Encode(std::vector<std::uint8_t>{'[', ']'});
   for (const std::string& bad : {std::string("not base64!"), notAnObject}) {
     SCOPED_TRACE(bad);
     Session s;

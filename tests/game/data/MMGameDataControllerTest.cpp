@@ -1,9 +1,8 @@
-#include "game/data/MMGameDataController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "game/data/MMDataManager.h"
+#include "game/data/MMGameDataController.h"
 #include "game/data/MMSingletonData.h"
 
 namespace ZOLT::MARBLE {

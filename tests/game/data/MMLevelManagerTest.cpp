@@ -1,5 +1,3 @@
-#include "game/data/MMLevelManager.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/data/MMDataManager.h"
+#include "game/data/MMLevelManager.h"
 #include "game/data/MMReadDataJson.h"
 #include "game/gameplay/MMLevel.h"
 #include "game/register_game_components.h"
@@ -47,8 +46,9 @@ class TrackContent {
 std::string Levels(int count) {
   std::string out = "{";
   for (int i = 0; i < count; ++i) {
-    out += (i ? ", \"map_" : "\"map_") + std::to_string(i) + R"(": { "mapkind": "mk_07", "collection": ")" +
-           (i % 10 == 9 ? "timed" : "plain") + "\" }";
+    out += (i ? ", \"map_" : "\"map_") + std::to_string(i) +
+           R"(": { "mapkind": "mk_07", "collection": ")" + (i % 10 == 9 ? "timed" : "plain") +
+           "\" }";
   }
   return out + "}";
 }

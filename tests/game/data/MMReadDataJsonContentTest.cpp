@@ -3,8 +3,6 @@
 // once a game has built them.
 
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <set>
 #include <string>
@@ -124,7 +123,9 @@ class MMReadDataJsonContentTest : public ::testing::Test {
   std::string loadError_;
 };
 
-float Distance2D(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance2D(engine::Vec3 a, engine::Vec3 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 TEST_F(MMReadDataJsonContentTest, FilesParseAndEveryReferenceResolves) {
   ASSERT_TRUE(loaded_) << loadError_;
@@ -247,7 +248,8 @@ TEST_F(MMReadDataJsonContentTest, EveryMapKindBuildsTracksThatFitAPortraitScreen
     if (tracks.size() == 2) {
       float apart = 1e9f;
       for (const engine::Vec3& a : tracks[0]->VertexPoints()) {
-        for (const engine::Vec3& b : tracks[1]->VertexPoints()) apart = std::min(apart, Distance2D(a, b));
+        for (const engine::Vec3& b : tracks[1]->VertexPoints())
+          apart = std::min(apart, Distance2D(a, b));
       }
       EXPECT_GE(apart, 1.2f) << "the two tracks touch";
     }

@@ -1,5 +1,3 @@
-#include "game/data/MMReadDataJson.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -20,6 +18,7 @@
 #include "game/data/MMDataManager.h"
 #include "game/data/MMLevelManager.h"
 #include "game/data/MMListAllMapKind.h"
+#include "game/data/MMReadDataJson.h"
 #include "game/data/MMResouces.h"
 #include "game/gameplay/MMLevel.h"
 #include "game/register_game_components.h"
@@ -144,8 +143,8 @@ TEST_F(MMReadDataJsonTest, ColourStringsReadEightCharactersPerMarble) {
       {std::string(kRed) + kGreen, {U::RED, U::GREEN}},
       {std::string(kRed) + "99000000", {U::RED}},  // an unknown code adds nothing
       {std::string("12345678") + kBlue, {U::BLUE}},
-      {"00000001", {}},                            // only the exact code counts
-      {std::string(kRed) + "0300", {U::RED}},      // a short tail is skipped
+      {"00000001", {}},                        // only the exact code counts
+      {std::string(kRed) + "0300", {U::RED}},  // a short tail is skipped
       {"0000000", {}},
       {"0000000001000000020000000300000004000000050000000600000007000000080000000900000010000000",
        {U::RED, U::ORANGE, U::YELLOW, U::GREEN, U::BLUE, U::INDIGO, U::VIOLET, U::BOOM, U::DESTROY,
@@ -220,36 +219,92 @@ TEST_F(MMReadDataJsonTest, BadContentIsReportedWithTheFileAndTheMember) {
     std::vector<std::string> mentions;
     bool playable;  // whether level 0 still has a record afterwards
   } cases[] = {
-      {"levels not JSON", goodCollections, kMapKinds, "{ \"map_0\": ", {"levels.json", "JSON"}, false},
-      {"levels an array", goodCollections, kMapKinds, "[1, 2]", {"levels.json", "object"}, false},
-      {"unknown map kind", goodCollections, kMapKinds, LevelsOf({{"mk_99", "c0"}}),
-       {"levels.json", "map_0", "mk_99", "map_kinds.json"}, false},
-      {"unknown collection", goodCollections, kMapKinds, LevelsOf({{"mk_01", "nope"}}),
-       {"levels.json", "map_0", "nope", "collection_marbles.json"}, false},
-      {"no map kind", goodCollections, kMapKinds, R"({ "map_0": { "collection": "c0" } })",
-       {"levels.json", "map_0", "mapkind"}, false},
-      {"map kind not a text", goodCollections, kMapKinds,
-       R"({ "map_0": { "mapkind": 1, "collection": "c0" } })", {"levels.json", "map_0", "mapkind"},
+      {"levels not JSON",
+       goodCollections,
+       kMapKinds,
+       "{ \"map_0\": ",
+       {"levels.json", "JSON"},
        false},
-      {"level not an object", goodCollections, kMapKinds, R"({ "map_0": "mk_01" })",
-       {"levels.json", "map_0", "object"}, false},
-      {"gap in the level keys", goodCollections, kMapKinds,
+      {"levels an array", goodCollections, kMapKinds, "[1, 2]", {"levels.json", "object"}, false},
+      {"unknown map kind",
+       goodCollections,
+       kMapKinds,
+       LevelsOf({{"mk_99", "c0"}}),
+       {"levels.json", "map_0", "mk_99", "map_kinds.json"},
+       false},
+      {"unknown collection",
+       goodCollections,
+       kMapKinds,
+       LevelsOf({{"mk_01", "nope"}}),
+       {"levels.json", "map_0", "nope", "collection_marbles.json"},
+       false},
+      {"no map kind",
+       goodCollections,
+       kMapKinds,
+       R"({ "map_0": { "collection": "c0" } })",
+       {"levels.json", "map_0", "mapkind"},
+       false},
+      {"map kind not a text",
+       goodCollections,
+       kMapKinds,
+       R"({ "map_0": { "mapkind": 1, "collection": "c0" } })",
+       {"levels.json", "map_0", "mapkind"},
+       false},
+      {"level not an object",
+       goodCollections,
+       kMapKinds,
+       R"({ "map_0": "mk_01" })",
+       {"levels.json", "map_0", "object"},
+       false},
+      {"gap in the level keys",
+       goodCollections,
+       kMapKinds,
        R"({ "map_0": { "mapkind": "mk_01", "collection": "c0" },
             "map_2": { "mapkind": "mk_01", "collection": "c0" } })",
-       {"levels.json", "map_1", "missing"}, true},
-      {"law as text", R"({ "c0": { "GameLaw": "8" } })", kMapKinds, goodLevels,
-       {"collection_marbles.json", "c0", "GameLaw"}, false},
-      {"law out of range", R"({ "c0": { "GameLaw": 4294967296 } })", kMapKinds, goodLevels,
-       {"collection_marbles.json", "c0", "GameLaw"}, false},
-      {"flag not a bool", R"({ "c0": { "IsBoss": "yes" } })", kMapKinds, goodLevels,
-       {"collection_marbles.json", "c0", "IsBoss"}, false},
-      {"colours not a text", R"({ "c0": { "CollectionMarbleOne": 5 } })", kMapKinds, goodLevels,
-       {"collection_marbles.json", "c0", "CollectionMarbleOne"}, false},
-      {"colour string cut short", "{ \"c0\": " + Collection("000000000300", "", 0) + " }",
-       kMapKinds, goodLevels, {"collection_marbles.json", "c0", "CollectionMarbleOne", "8"}, true},
-      {"map kind without template name", goodCollections, R"({ "mk_01": { "name": "x" } })",
-       goodLevels, {"map_kinds.json", "mk_01", "mk_name"}, false},
-      {"map kinds not JSON", goodCollections, "nope", goodLevels, {"map_kinds.json", "JSON"}, false},
+       {"levels.json", "map_1", "missing"},
+       true},
+      {"law as text",
+       R"({ "c0": { "GameLaw": "8" } })",
+       kMapKinds,
+       goodLevels,
+       {"collection_marbles.json", "c0", "GameLaw"},
+       false},
+      {"law out of range",
+       R"({ "c0": { "GameLaw": 4294967296 } })",
+       kMapKinds,
+       goodLevels,
+       {"collection_marbles.json", "c0", "GameLaw"},
+       false},
+      {"flag not a bool",
+       R"({ "c0": { "IsBoss": "yes" } })",
+       kMapKinds,
+       goodLevels,
+       {"collection_marbles.json", "c0", "IsBoss"},
+       false},
+      {"colours not a text",
+       R"({ "c0": { "CollectionMarbleOne": 5 } })",
+       kMapKinds,
+       goodLevels,
+       {"collection_marbles.json", "c0", "CollectionMarbleOne"},
+       false},
+      {"colour string cut short",
+       "{ \"c0\": " + Collection("000000000300", "", 0) + " }",
+       kMapKinds,
+       goodLevels,
+       {"collection_marbles.json", "c0", "CollectionMarbleOne", "8"},
+       true},
+      {"map kind without template name",
+       goodCollections,
+       R"({ "mk_01": { "name": "x" } })",
+       goodLevels,
+       {"map_kinds.json", "mk_01", "mk_name"},
+       false},
+      {"map kinds not JSON",
+       goodCollections,
+       "nope",
+       goodLevels,
+       {"map_kinds.json", "JSON"},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -407,7 +462,8 @@ TEST_F(MMReadDataJsonTest, ATemplateLookupHookIsAskedAndAChangedTemplateIsRebuil
   const auto doc = [](float x) {
     return nlohmann::json::parse(R"({ "objects": [ { "components": [
       { "type": "MMLevel", "Paths": "t" } ], "children": [ { "id": "t", "components": [
-      { "type": "BezierPath", "points": [[)" + std::to_string(x) + R"(, 0], [0, 5]] } ] } ] } ] })");
+      { "type": "BezierPath", "points": [[)" +
+                                 std::to_string(x) + R"(, 0], [0, 5]] } ] } ] } ] })");
   };
   auto current = std::make_unique<engine::Template>("OneTrack", doc(1.0f));
   std::vector<std::string> asked;
@@ -465,7 +521,7 @@ TEST_F(MMReadDataJsonTest, OneInstanceKeptAcrossSceneLoads) {
   EXPECT_EQ(MMReadDataJson::Instance(), first);
   engine_.RunFrame(16'000'000);
   EXPECT_EQ(other.GetComponent<MMReadDataJson>(), nullptr);  // the second copy removed itself
-  EXPECT_FALSE(other.isDestroyed());                       // but not its object
+  EXPECT_FALSE(other.isDestroyed());                         // but not its object
 
   // A catalogue that a scene brings is found rather than a new one made.
   MMReadDataJson::ResetInstanceForTests();

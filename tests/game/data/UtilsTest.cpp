@@ -1,5 +1,3 @@
-#include "game/data/Utils.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LocalClock.h"
+#include "game/data/Utils.h"
 
 namespace ZOLT::CORE {
 namespace {
@@ -27,8 +26,7 @@ class TagForTimeTest : public ::testing::Test {
 
   const std::int64_t kStart = engine::TicksFromDate(2024, 5, 1, 12, 0, 0);
   engine::Engine engine_{engine::Engine::Options{1, TEST_CONTENT_DIR, ""}};
-  std::shared_ptr<engine::FakeLocalClock> clock_ =
-      std::make_shared<engine::FakeLocalClock>(kStart);
+  std::shared_ptr<engine::FakeLocalClock> clock_ = std::make_shared<engine::FakeLocalClock>(kStart);
 };
 
 TEST_F(TagForTimeTest, FirstAskIsReadyAndRecordsTheTime) {
@@ -48,12 +46,9 @@ TEST_F(TagForTimeTest, ReadyAtTheSpacingAfterResetAndAskingLeavesTheTime) {
     std::int64_t after;
     bool ready;
   };
-  const Case cases[] = {{0, false},
-                        {59 * kSecond, false},
-                        {60 * kSecond - 1, false},
-                        {60 * kSecond, true},
-                        {61 * kSecond, true},
-                        {30 * kSecond, false}};  // asking at 60 s and 61 s did not restamp
+  const Case cases[] = {
+      {0, false},           {59 * kSecond, false}, {60 * kSecond - 1, false}, {60 * kSecond, true},
+      {61 * kSecond, true}, {30 * kSecond, false}};  // asking at 60 s and 61 s did not restamp
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
     At(c.after);

@@ -1,8 +1,8 @@
-// Helper for the player data kill test: `player_data_writer <datadir> [focus|pause|quit|setter|none]`.
-// Sets gold, items and an item counter through MMDataManager (none of which flushes), then makes
-// the store flush the way the mode names: an application event (focus lost, pause, quit), a
-// flushing setter, or nothing at all. Prints "flushed" (or "not flushed") and waits to be killed,
-// so nothing that happens at a normal exit can save the values.
+// Helper for the player data kill test: `player_data_writer <datadir>
+// [focus|pause|quit|setter|none]`. Sets gold, items and an item counter through MMDataManager (none
+// of which flushes), then makes the store flush the way the mode names: an application event (focus
+// lost, pause, quit), a flushing setter, or nothing at all. Prints "flushed" (or "not flushed") and
+// waits to be killed, so nothing that happens at a normal exit can save the values.
 #include <unistd.h>
 
 #include <cstdio>

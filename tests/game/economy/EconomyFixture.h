@@ -47,8 +47,7 @@ class EconomyFixture : public ::testing::Test {
     return obj;
   }
   engine::ui::Text& Label(const std::string& name, engine::GameObject* parent = nullptr) {
-    return engine_
-        .CreateObject(name, parent != nullptr ? &parent->transform() : nullptr)
+    return engine_.CreateObject(name, parent != nullptr ? &parent->transform() : nullptr)
         .AddComponent<engine::ui::Text>();
   }
 

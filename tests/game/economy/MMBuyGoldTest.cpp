@@ -23,8 +23,8 @@ class BuyGoldTest : public EconomyFixture {
     buy_->_popUpBuyGold = &Inactive("Popup", shop_);
     engine::GameObject* popup = buy_->_popUpBuyGold;
     buy_->_anim = &popup->AddComponent<engine::Animator>();
-    for (engine::GameObject** part :
-         {&buy_->_btnOk, &buy_->_btnBuyGold, &buy_->_imaDestroy, &buy_->_imaBoom, &buy_->_effectFireWord}) {
+    for (engine::GameObject** part : {&buy_->_btnOk, &buy_->_btnBuyGold, &buy_->_imaDestroy,
+                                      &buy_->_imaBoom, &buy_->_effectFireWord}) {
       *part = &engine_.CreateObject("Part", &popup->transform());
     }
     buy_->_btnBuyGold->AddComponent<engine::ui::Button>();
@@ -34,10 +34,11 @@ class BuyGoldTest : public EconomyFixture {
     buy_->_numberBoom = &Label("Boom", popup);
     buy_->_talkSomething = &Label("Talk", popup);
     buy_->_txtTitle = &Label("Title", popup);
-    for (engine::ui::Button** button : {&buy_->_btnSpecialOffer, &buy_->_btnPileOfGold,
-                                        &buy_->_btnBagOfGold, &buy_->_btnSackOfGold,
-                                        &buy_->_btnBoxOfGold, &buy_->_btnTreasureOfGold}) {
-      *button = &engine_.CreateObject("Pack", &shop_->transform()).AddComponent<engine::ui::Button>();
+    for (engine::ui::Button** button :
+         {&buy_->_btnSpecialOffer, &buy_->_btnPileOfGold, &buy_->_btnBagOfGold,
+          &buy_->_btnSackOfGold, &buy_->_btnBoxOfGold, &buy_->_btnTreasureOfGold}) {
+      *button =
+          &engine_.CreateObject("Pack", &shop_->transform()).AddComponent<engine::ui::Button>();
     }
     shop_->SetActive(true);
     frames_.Step();

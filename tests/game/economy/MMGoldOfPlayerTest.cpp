@@ -20,16 +20,16 @@ TEST(MMGoldOfPlayerTest, WinGoldPaysEachNewStarOnceAndTheBonusOnTheFirstWin) {
     int newStar, oldStar, bonus, gold;
   };
   const std::vector<Case> cases = {
-      {1, 0, 0, 50},    {2, 0, 0, 100},  {3, 0, 0, 200},   // first win
-      {1, 0, 30, 80},   {3, 0, 30, 230},                    // bonus only on the first win
-      {3, 1, 30, 150},  {3, 2, 30, 100}, {2, 1, 30, 50},    // only the stars not yet paid
-      {2, 2, 30, 0},    {1, 3, 30, 0},   {0, 0, 30, 0},     // nothing new, no stars
-      {3, 0, -40, 200},                                    // a negative bonus pays nothing
-      {7, 0, 0, 200},   {3, -2, 0, 200},                   // counts outside 0..3
+      {1, 0, 0, 50},    {2, 0, 0, 100},  {3, 0, 0, 200},  // first win
+      {1, 0, 30, 80},   {3, 0, 30, 230},                  // bonus only on the first win
+      {3, 1, 30, 150},  {3, 2, 30, 100}, {2, 1, 30, 50},  // only the stars not yet paid
+      {2, 2, 30, 0},    {1, 3, 30, 0},   {0, 0, 30, 0},   // nothing new, no stars
+      {3, 0, -40, 200},                                   // a negative bonus pays nothing
+      {7, 0, 0, 200},   {3, -2, 0, 200},                  // counts outside 0..3
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "new " << c.newStar << " old " << c.oldStar << " bonus "
-                                      << c.bonus);
+    SCOPED_TRACE(::testing::Message()
+                 << "new " << c.newStar << " old " << c.oldStar << " bonus " << c.bonus);
     EXPECT_EQ(MMGoldOfPlayer::WinGold(c.newStar, c.oldStar, c.bonus), c.gold);
   }
 }

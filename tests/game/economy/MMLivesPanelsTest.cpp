@@ -19,7 +19,7 @@ using test::EconomyFixture;
 
 TEST(MMTimeToPlayTest, FormatTimeWritesWholeMinutesAndSeconds) {
   const std::vector<std::pair<std::int64_t, std::string>> cases = {
-      {899, "14:59"}, {900, "15:00"}, {700, "11:40"}, {59, "00:59"},
+      {899, "14:59"}, {900, "15:00"}, {700, "11:40"},  {59, "00:59"},
       {0, "00:00"},   {-3, "00:00"},  {3600, "60:00"},
   };
   for (const auto& [seconds, text] : cases) {
@@ -234,7 +234,8 @@ TEST_F(RefillPanelTest, VideoResultsReachOnlyAnOpenPanel) {
   };
   const Case cases[] = {
       {"watched", 2, true, 3, "+1", "Thanks for your watching. You received a gift.", "C"},
-      {"watched at full lives", 5, true, 5, "+1", "Thanks for your watching. You received a gift.", "C"},
+      {"watched at full lives", 5, true, 5, "+1", "Thanks for your watching. You received a gift.",
+       "C"},
       {"not watched to the end", 2, false, 2, "+0", "Watch video Ads not complete.", "B"},
   };
   for (const Case& c : cases) {

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Template.h"
-#include "game/content/IOManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/content/IOManager.h"
 #include "game/economy/MMChangeImaBuyItem.h"
 #include "game/economy/MMGoldOfPlayer.h"
 #include "game/economy/MMShopManager.h"
@@ -25,14 +24,18 @@ using test::EconomyFixture;
 
 TEST(MMShopTextTest, ItemCountsPadASingleDigitAndGoldGroupsThousands) {
   const std::vector<std::pair<int, std::string>> counts = {
-      {7, "You have: 07"}, {0, "You have: 00"}, {9, "You have: 09"},
+      {7, "You have: 07"},  {0, "You have: 00"},  {9, "You have: 09"},
       {10, "You have: 10"}, {12, "You have: 12"}, {125, "You have: 125"}};
   for (const auto& [count, text] : counts) EXPECT_EQ(MMShopManager::ItemCountText(count), text);
 
-  const std::vector<std::pair<long long, std::string>> gold = {
-      {0, "0"},          {999, "999"},           {1000, "1,000"},          {12000, "12,000"},
-      {140000, "140,000"}, {1234567, "1,234,567"}, {-1500, "-1,500"},
-      {2147483647, "2,147,483,647"}};
+  const std::vector<std::pair<long long, std::string>> gold = {{0, "0"},
+                                                               {999, "999"},
+                                                               {1000, "1,000"},
+                                                               {12000, "12,000"},
+                                                               {140000, "140,000"},
+                                                               {1234567, "1,234,567"},
+                                                               {-1500, "-1,500"},
+                                                               {2147483647, "2,147,483,647"}};
   for (const auto& [value, text] : gold) EXPECT_EQ(MMGoldOfPlayer::FormatGold(value), text);
 }
 
@@ -54,7 +57,8 @@ class ShopTest : public EconomyFixture {
     shop_->_txtTalkPanel = &Label("NoticeText", shop_->_panelNotEnoughtGold);
     shop_->_imaBtnSpecialOffer =
         &engine_.CreateObject("Offer", &shopRoot_->transform()).AddComponent<engine::ui::Image>();
-    shop_->_tfInstanMinusGold = &engine_.CreateObject("MinusAt", &shopRoot_->transform()).transform();
+    shop_->_tfInstanMinusGold =
+        &engine_.CreateObject("MinusAt", &shopRoot_->transform()).transform();
     shop_->_effectMinusGold = &minusGold_;
     shop_->_effectPlusItem = &plusItem_;
   }
@@ -107,9 +111,15 @@ TEST_F(ShopTest, PurchasesTakeGoldOrAreRefusedWithANotice) {
     shop_->_panelNotEnoughtGold->SetActive(false);
     Open();
     switch (c.item) {
-      case BuyItem::BuyHeart: shop_->_BuyHeart(); break;
-      case BuyItem::BuyDestroy: shop_->_BuyDestroy(); break;
-      case BuyItem::BuyBoom: shop_->_BuyBoom(); break;
+      case BuyItem::BuyHeart:
+        shop_->_BuyHeart();
+        break;
+      case BuyItem::BuyDestroy:
+        shop_->_BuyDestroy();
+        break;
+      case BuyItem::BuyBoom:
+        shop_->_BuyBoom();
+        break;
     }
     EXPECT_EQ(data().Live(), c.livesAfter);
     EXPECT_EQ(data().Gold(), c.goldAfter);
@@ -173,7 +183,8 @@ TEST_F(ShopTest, PurchaseShowsTheGoldTakenAndTheItemFlyingAway) {
   EXPECT_EQ((*minus)->text(), "-2000");
   EXPECT_TRUE((*minus)->transform().IsChildOf(shop_->_tfInstanMinusGold));
   ASSERT_EQ(engine_.FindObjectsOfType<MMChangeImaBuyItem>().size(), 1u);
-  EXPECT_TRUE(engine_.FindObjectOfType<MMChangeImaBuyItem>()->transform().IsChildOf(&shopRoot_->transform()));
+  EXPECT_TRUE(engine_.FindObjectOfType<MMChangeImaBuyItem>()->transform().IsChildOf(
+      &shopRoot_->transform()));
 
   frames_.Step(130);  // both effects are gone within 2 seconds
   EXPECT_TRUE(engine_.FindObjectsOfType<MMChangeImaBuyItem>().empty());
@@ -187,11 +198,11 @@ TEST_F(EconomyFixture, FlyingItemTakesThePictureOfWhatWasBought) {
     BuyItem item;
     int picture;  // 0 heart, 1 Destroy, 2 Boom
   };
-  const std::shared_ptr<engine::Sprite> pictures[] = {
-      engine::Sprite::FromImage(nullptr), engine::Sprite::FromImage(nullptr),
-      engine::Sprite::FromImage(nullptr)};
-  for (const Case& c : {Case{BuyItem::BuyHeart, 0}, Case{BuyItem::BuyDestroy, 1},
-                        Case{BuyItem::BuyBoom, 2}}) {
+  const std::shared_ptr<engine::Sprite> pictures[] = {engine::Sprite::FromImage(nullptr),
+                                                      engine::Sprite::FromImage(nullptr),
+                                                      engine::Sprite::FromImage(nullptr)};
+  for (const Case& c :
+       {Case{BuyItem::BuyHeart, 0}, Case{BuyItem::BuyDestroy, 1}, Case{BuyItem::BuyBoom, 2}}) {
     engine::GameObject& obj = engine_.CreateObject("Item");
     auto& change = obj.AddComponent<MMChangeImaBuyItem>();
     change._ima = &obj.AddComponent<engine::ui::Image>();

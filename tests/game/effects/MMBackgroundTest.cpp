@@ -58,10 +58,10 @@ TEST_F(MMBackgroundTest, ClassicBackgroundFollowsTheLevel) {
     C choice;
     const char* decorations;  // the group shown: "v1", "green" or "orange"
   };
-  const std::vector<Case> cases = {{0, C::Classic, "v1"},     {99, C::Classic, "v1"},
-                                   {100, C::Green, "green"},  {102, C::Orange, "orange"},
-                                   {150, C::Brown, "green"},  {197, C::Green, "green"},
-                                   {199, C::Brown, "green"},  {200, C::Orange, "orange"},
+  const std::vector<Case> cases = {{0, C::Classic, "v1"},    {99, C::Classic, "v1"},
+                                   {100, C::Green, "green"}, {102, C::Orange, "orange"},
+                                   {150, C::Brown, "green"}, {197, C::Green, "green"},
+                                   {199, C::Brown, "green"}, {200, C::Orange, "orange"},
                                    {250, C::Classic, "v1"}};  // beyond the catalogue: level 0
   screens_test::InitCatalogue(210);
   for (const Case& c : cases) {
@@ -79,9 +79,8 @@ TEST_F(MMBackgroundTest, ClassicBackgroundFollowsTheLevel) {
     bg._treev2_5 = &Hidden("orange");
     obj.SetActive(true);
 
-    const std::shared_ptr<engine::Sprite> expected[] = {bg._bgClassicv1, bg._bgClassicV2_Green,
-                                                        bg._bgClassicV2_Brown,
-                                                        bg._bgClassicV2_Orange};
+    const std::shared_ptr<engine::Sprite> expected[] = {
+        bg._bgClassicv1, bg._bgClassicV2_Green, bg._bgClassicV2_Brown, bg._bgClassicV2_Orange};
     EXPECT_EQ(renderer.sprite(), expected[static_cast<int>(c.choice)]);
     for (engine::GameObject* group : {bg._treev1_1, bg._treev2_1, bg._treev2_5}) {
       EXPECT_EQ(group->activeSelf(), group->name() == c.decorations) << group->name();
@@ -100,9 +99,9 @@ TEST_F(MMBackgroundTest, GameBackgroundCyclesFromLevel101AndFallsBackToTheDefaul
     const char* decorations;
   };
   const std::vector<Case> cases = {
-      {5, 5, 0, "default", "default"},  {100, 5, 0, "default", "default"},
-      {101, 5, 1, "desert", "desert"},  {102, 5, 2, "green", "green"},
-      {103, 5, 3, "desert", "green"},   {104, 5, 4, "purple", "purple"},
+      {5, 5, 0, "default", "default"},   {100, 5, 0, "default", "default"},
+      {101, 5, 1, "desert", "desert"},   {102, 5, 2, "green", "green"},
+      {103, 5, 3, "desert", "green"},    {104, 5, 4, "purple", "purple"},
       {103, 3, 0, "default", "default"},  // picture 3 missing
   };
   screens_test::InitCatalogue(120);
@@ -174,8 +173,11 @@ TEST_F(MMBackgroundTest, StarStripShowsThePictureOfItsCount) {
   stars._1star = Picture();
   stars._2star = Picture();
   stars._3star = Picture();
-  const std::vector<std::pair<int, std::shared_ptr<engine::Sprite>>> cases = {
-      {3, stars._3star}, {2, stars._2star}, {1, stars._1star}, {0, stars._0star}, {5, stars._0star}};
+  const std::vector<std::pair<int, std::shared_ptr<engine::Sprite>>> cases = {{3, stars._3star},
+                                                                              {2, stars._2star},
+                                                                              {1, stars._1star},
+                                                                              {0, stars._0star},
+                                                                              {5, stars._0star}};
   for (const auto& [count, picture] : cases) {
     SCOPED_TRACE(count);
     stars.ChangeStarContainer(static_cast<MMEnumStar>(count));

@@ -5,10 +5,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -31,8 +30,8 @@
 #include "game/menu/MMSound.h"
 #include "game/register_game_components.h"
 #include "tests/engine/EngineTestUtil.h"
-#include "tests/game/content/PackedGameContent.h"
 #include "tests/engine/audio/WavBytes.h"
+#include "tests/game/content/PackedGameContent.h"
 #include "tools/contentlib/ContentPacker.h"
 
 namespace ZOLT::MARBLE {
@@ -44,9 +43,13 @@ using nlohmann::json;
 /// A burst effect: one system on the root, and one on a child, that plays for about
 /// `lifetime` seconds; `stopAction` as the template would set it.
 json BurstObject(const std::string& name, float scale, float lifetime, const char* stopAction) {
-  const json system = {{"type", "ParticleSystem"}, {"looping", false},     {"duration", 0.05},
-                       {"rateOverTime", 0},       {"bursts", {{{"time", 0.0}, {"count", 4}}}},
-                       {"startLifetime", lifetime}, {"stopAction", stopAction}};
+  const json system = {{"type", "ParticleSystem"},
+                       {"looping", false},
+                       {"duration", 0.05},
+                       {"rateOverTime", 0},
+                       {"bursts", {{{"time", 0.0}, {"count", 4}}}},
+                       {"startLifetime", lifetime},
+                       {"stopAction", stopAction}};
   json child = system;
   child["stopAction"] = "None";
   child["startLifetime"] = lifetime / 2;
@@ -56,7 +59,9 @@ json BurstObject(const std::string& name, float scale, float lifetime, const cha
           {"children", {{{"name", "Inner"}, {"components", {child}}}}}};
 }
 
-json Doc(json object) { return {{"objects", {std::move(object)}}}; }
+json Doc(json object) {
+  return {{"objects", {std::move(object)}}};
+}
 
 class MMPoolParticleManagerTest : public ::testing::Test {
  protected:
@@ -145,8 +150,9 @@ TEST_F(MMPoolParticleManagerTest, PlacesScalesAndTintsByKind) {
     float scale;
     engine::Color tint;
   };
-  const Expect cases[] = {{pool.poolIceParticle(), 0.5f, MMPoolParticleManager::ParticleColor(C::Green)},
-                          {pool.poolFireParticle(), 1.5f, MMPoolParticleManager::ParticleColor(C::Red)}};
+  const Expect cases[] = {
+      {pool.poolIceParticle(), 0.5f, MMPoolParticleManager::ParticleColor(C::Green)},
+      {pool.poolFireParticle(), 1.5f, MMPoolParticleManager::ParticleColor(C::Red)}};
   for (const Expect& e : cases) {
     engine::GameObject& copy = *e.copies[0];
     EXPECT_TRUE(copy.activeSelf());
@@ -177,7 +183,8 @@ TEST_F(MMPoolParticleManagerTest, PlacesScalesAndTintsByKind) {
   engine::GameObject& explosion = *pool.poolExplosive()[0];
   EXPECT_TRUE(explosion.activeSelf());
   EXPECT_NEAR(explosion.transform().position().x, at.x, 1e-5f);
-  auto* inner = explosion.transform().children()[0]->gameObject().GetComponent<engine::ParticleSystem>();
+  auto* inner =
+      explosion.transform().children()[0]->gameObject().GetComponent<engine::ParticleSystem>();
   EXPECT_FLOAT_EQ(inner->startColor.g, MMExplosive::ColorOf(C::Violet).g);
 }
 
@@ -187,8 +194,8 @@ TEST_F(MMPoolParticleManagerTest, ColourTableGivesWhiteOutsideTheSevenColours) {
     int r, g, b;
   };
   const Case cases[] = {
-      {C::Red, 255, 46, 13},     {C::Orange, 255, 184, 0}, {C::Yellow, 255, 255, 50},
-      {C::Green, 79, 255, 17},   {C::Blue, 60, 173, 255},  {C::Indigo, 52, 58, 73},
+      {C::Red, 255, 46, 13},     {C::Orange, 255, 184, 0},     {C::Yellow, 255, 255, 50},
+      {C::Green, 79, 255, 17},   {C::Blue, 60, 173, 255},      {C::Indigo, 52, 58, 73},
       {C::Violet, 255, 44, 255}, {C::UniColor, 255, 255, 255}, {C::Destroy, 255, 255, 255},
       {C::Boom, 255, 255, 255},  {C::Unknown, 255, 255, 255},  {static_cast<C>(42), 255, 255, 255},
   };
@@ -290,7 +297,8 @@ TEST_F(MMPoolParticleManagerTest, KindsWithoutATemplatePlayNothingAndBoomIsStill
   engine::GameObject& soundObj = engine_.CreateObject("Sound");
   soundObj.SetActive(false);
   auto& sound = soundObj.AddComponent<MMSound>();
-  auto& effects = engine_.CreateObject("Effects", &soundObj.transform()).AddComponent<engine::AudioSource>();
+  auto& effects =
+      engine_.CreateObject("Effects", &soundObj.transform()).AddComponent<engine::AudioSource>();
   effects.SetPlayOnAwake(false);
   sound.EffectSource = &effects;
   sound.Boom = engine::AudioClip::FromBytes(engine::test::WavBytes(8000, 1, 800), "Boom");
@@ -357,9 +365,13 @@ TEST_F(MMPoolParticleContentTest, GameEffectsReturnToThePoolAndEndWithinTheirTim
   // The explosion carries its colour component and its five systems.
   engine::GameObject& explosion = *pool.poolExplosive()[0];
   ASSERT_NE(explosion.GetComponent<MMExplosive>(), nullptr);
-  ASSERT_GE(explosion.transform().children().size(), static_cast<std::size_t>(MMExplosive::kSystemCount));
+  ASSERT_GE(explosion.transform().children().size(),
+            static_cast<std::size_t>(MMExplosive::kSystemCount));
   for (int i = 0; i < MMExplosive::kSystemCount; ++i) {
-    EXPECT_NE(explosion.transform().children()[static_cast<std::size_t>(i)]->gameObject().GetComponent<engine::ParticleSystem>(),
+    EXPECT_NE(explosion.transform()
+                  .children()[static_cast<std::size_t>(i)]
+                  ->gameObject()
+                  .GetComponent<engine::ParticleSystem>(),
               nullptr)
         << "system " << i;
   }

@@ -37,8 +37,10 @@ TEST(MMPopupResultLoseTest, ALossCostsALifeAndFiftyGoldThatReachTheDisk) {
       engine::GameObject& lose = engine.CreateObject("PopupLose");
       lose.SetActive(false);  // the lose screen starts hidden
       auto& popup = lose.AddComponent<MMPopupResultLose>();
-      popup._heart = &engine.CreateObject("Heart", &lose.transform()).AddComponent<engine::ui::Text>();
-      popup._gold = &engine.CreateObject("Gold", &lose.transform()).AddComponent<engine::ui::Text>();
+      popup._heart =
+          &engine.CreateObject("Heart", &lose.transform()).AddComponent<engine::ui::Text>();
+      popup._gold =
+          &engine.CreateObject("Gold", &lose.transform()).AddComponent<engine::ui::Text>();
       frames.Step(2);
       EXPECT_EQ(MMDataManager::Instance().Live(), 5);  // nothing until it is shown
 

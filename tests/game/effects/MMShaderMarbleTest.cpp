@@ -62,9 +62,9 @@ TEST_F(MMShaderMarbleTest, MaterialFollowsTheColour) {
     const char* shader;
   };
   const Case cases[] = {
-      {MARMarbleColor::Boom, "Boom"},     {MARMarbleColor::Destroy, "Destroy"},
-      {MARMarbleColor::Blue, "Blue"},     {MARMarbleColor::Green, "Green"},
-      {MARMarbleColor::Yellow, "Default"}, {MARMarbleColor::UniColor, "Default"},
+      {MARMarbleColor::Boom, "Boom"},       {MARMarbleColor::Destroy, "Destroy"},
+      {MARMarbleColor::Blue, "Blue"},       {MARMarbleColor::Green, "Green"},
+      {MARMarbleColor::Yellow, "Default"},  {MARMarbleColor::UniColor, "Default"},
       {MARMarbleColor::Unknown, "Default"},
   };
   for (const Case& c : cases) {
@@ -182,7 +182,8 @@ TEST_F(MMShaderMarbleTest, BlendsRiseToTheirTarget) {
     EXPECT_FLOAT_EQ(Get(c.property), 0.0f) << c.property;
     const std::vector<float> values = Track(c.property, 20);
     EXPECT_NEAR(values[0], 5.0f / 60.0f, 1e-5f) << c.property;
-    for (std::size_t i = 1; i < values.size(); ++i) EXPECT_GE(values[i], values[i - 1]) << c.property;
+    for (std::size_t i = 1; i < values.size(); ++i)
+      EXPECT_GE(values[i], values[i - 1]) << c.property;
     // Reached on the frame the step lands on it (give or take the rounding of the sums).
     EXPECT_LT(values[static_cast<std::size_t>(c.frames) - 2], c.target) << c.property;
     EXPECT_FLOAT_EQ(values[static_cast<std::size_t>(c.frames) + 1], c.target) << c.property;

@@ -58,7 +58,8 @@ class GameFixture {
               const std::vector<std::vector<UIColor>>& tracks2 = {}, int framesPerSecond = 60,
               float trackHalfLength = 20.0f) {
     WriteContent(trackHalfLength);
-    engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{7, dir_.path().string(), ""});
+    engine_ =
+        std::make_unique<engine::Engine>(engine::Engine::Options{7, dir_.path().string(), ""});
     driverPtr_ = std::make_unique<engine::test::FrameDriver>(*engine_, framesPerSecond);
     engine::Screen::SetSize(540, 960);
     RegisterGameComponents(engine_->registry());
@@ -84,8 +85,9 @@ class GameFixture {
         levels += ", ";
       }
       const std::string extra = i < fields.size() && !fields[i].empty() ? ", " + fields[i] : "";
-      collections += "\"c" + std::to_string(i) + "\": { \"CollectionMarbleOne\": \"" + Chain(tracks1[i]) +
-                     "\"" + (two ? ", \"CollectionMarbleTwo\": \"" + Chain(tracks2[i]) + "\"" : "") +
+      collections += "\"c" + std::to_string(i) + "\": { \"CollectionMarbleOne\": \"" +
+                     Chain(tracks1[i]) + "\"" +
+                     (two ? ", \"CollectionMarbleTwo\": \"" + Chain(tracks2[i]) + "\"" : "") +
                      extra + " }";
       levels += "\"map_" + std::to_string(i) + "\": { \"mapkind\": \"" + (two ? "mk_58" : "mk_57") +
                 "\", \"collection\": \"c" + std::to_string(i) + "\" }";
@@ -94,7 +96,8 @@ class GameFixture {
     levels += "}";
     std::string error;
     EXPECT_TRUE(MMReadDataJson::Instance()->InitDataMarble(
-        collections, R"({ "mk_57": { "mk_name": "FixtureMap" }, "mk_58": { "mk_name": "FixtureMap2" } })",
+        collections,
+        R"({ "mk_57": { "mk_name": "FixtureMap" }, "mk_58": { "mk_name": "FixtureMap2" } })",
         levels, &error))
         << error;
   }
@@ -108,7 +111,8 @@ class GameFixture {
     ASSERT_NE(at, std::string::npos);
     sceneObjects_.replace(at, classic.size(),
                           "\"type\": \"" + type + "\"" + (fields.empty() ? "" : ", " + fields));
-    Write("scenes/FixtureGame.json", R"({ "objects": [ )" + sceneObjects_ + extraSceneObjects_ + " ] }");
+    Write("scenes/FixtureGame.json",
+          R"({ "objects": [ )" + sceneObjects_ + extraSceneObjects_ + " ] }");
   }
 
   ~GameFixture() {
@@ -154,16 +158,17 @@ class GameFixture {
   MMMarble* At(int track, int i) { return controller_->MarbleAt(track, i); }
   std::vector<MARMarbleColor> Colors(int track) {
     std::vector<MARMarbleColor> out;
-    for (const MARMarble& r : controller_->Collection(track)->ListMarbles()) out.push_back(r.ColorIndex());
+    for (const MARMarble& r : controller_->Collection(track)->ListMarbles())
+      out.push_back(r.ColorIndex());
     return out;
   }
 
   /// A fired marble of `color` placed at `at`, flying (it does not move by itself).
   MMMarble& FlyingMarble(MARMarbleColor color, engine::Vec3 at) {
-    MMMarble* m = controller_->InitOneMarbles(at, controller_->MarbleManager != nullptr
-                                                      ? &controller_->MarbleManager->transform()
-                                                      : nullptr,
-                                              color);
+    MMMarble* m = controller_->InitOneMarbles(
+        at,
+        controller_->MarbleManager != nullptr ? &controller_->MarbleManager->transform() : nullptr,
+        color);
     m->gameObject().SetTag("Marbles");
     m->State(MARBLE_STATE::FLY);
     return *m;
@@ -186,7 +191,8 @@ class GameFixture {
 
   /// Runs frames until the shot under way has ended.
   int WaitShotEnd(int maxFrames = 60 * 20) {
-    return StepUntil([&] { return controller_->Shooter->State == SHOOTER_STATE::READY; }, maxFrames);
+    return StepUntil([&] { return controller_->Shooter->State == SHOOTER_STATE::READY; },
+                     maxFrames);
   }
 
   /// The texts of the world labels now in the scene.
@@ -213,7 +219,8 @@ class GameFixture {
   /// Adds objects (JSON object texts joined by commas) to the game scene; before Open.
   void AddSceneObjects(const std::string& objects) {
     extraSceneObjects_ += ",\n" + objects;
-    Write("scenes/FixtureGame.json", R"({ "objects": [ )" + sceneObjects_ + extraSceneObjects_ + " ] }");
+    Write("scenes/FixtureGame.json",
+          R"({ "objects": [ )" + sceneObjects_ + extraSceneObjects_ + " ] }");
   }
 
  private:
@@ -238,17 +245,23 @@ class GameFixture {
     Write("templates/FixtureMap.json", R"({ "objects": [ { "id": "map", "name": "FixtureMap",
       "components": [ { "type": "MMLevel", "Paths": "t1", "Shooter": "s" } ],
       "children": [
-        { "id": "t1", "components": [ { "type": "BezierPath", "spacing": 0.05, "points": [[)" + a + R"(, 0], [)" + b + R"(, 0]] } ] },
-        { "id": "hole", "name": "Hole1", "tag": "star", "position": [)" + b + R"(, 0] },
+        { "id": "t1", "components": [ { "type": "BezierPath", "spacing": 0.05, "points": [[)" +
+                                           a + R"(, 0], [)" + b + R"(, 0]] } ] },
+        { "id": "hole", "name": "Hole1", "tag": "star", "position": [)" +
+                                           b + R"(, 0] },
         { "id": "s", "position": [0, -3] } ] } ] })");
     Write("templates/FixtureMap2.json", R"({ "objects": [ { "id": "map", "name": "FixtureMap2",
       "components": [ { "type": "MMLevel", "Paths": "t1", "Paths2": "t2", "Shooter": "s" } ],
       "children": [
-        { "id": "t1", "components": [ { "type": "BezierPath", "spacing": 0.05, "points": [[)" + a + R"(, 0], [)" + b + R"(, 0]] } ] },
-        { "id": "t2", "components": [ { "type": "BezierPath", "spacing": 0.05, "points": [[)" + a + R"(, 4], [)" + b + R"(, 4]] } ] },
-        { "id": "hole", "name": "Hole1", "tag": "star", "position": [)" + b + R"(, 0] },
+        { "id": "t1", "components": [ { "type": "BezierPath", "spacing": 0.05, "points": [[)" +
+                                            a + R"(, 0], [)" + b + R"(, 0]] } ] },
+        { "id": "t2", "components": [ { "type": "BezierPath", "spacing": 0.05, "points": [[)" +
+                                            a + R"(, 4], [)" + b + R"(, 4]] } ] },
+        { "id": "hole", "name": "Hole1", "tag": "star", "position": [)" +
+                                            b + R"(, 0] },
         { "id": "s", "position": [0, -3] } ] } ] })");
-    Write("templates/fx_marble.json", R"({ "objects": [ { "name": "Marble", "tag": "Marbles", "scale": 0.55,
+    Write("templates/fx_marble.json",
+          R"({ "objects": [ { "name": "Marble", "tag": "Marbles", "scale": 0.55,
       "components": [ { "type": "SpriteRenderer", "sprite": "marble_red", "sortingLayerName": "Default" },
                       { "type": "MMShaderMarble", "_default": "Sprite/Effects" },
                       { "type": "MMMarble" } ] } ] })");

@@ -1,11 +1,11 @@
-#include "game/gameplay/MMConfig.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "game/gameplay/MMConfig.h"
 
 namespace ZOLT::MARBLE {
 namespace {
@@ -56,7 +56,7 @@ TEST(MMConfigTest, CoefficientIndexesAreCapped) {
   };
   // A pair scores 1 and a group of three 3 (the table has no 2); eleven or more marbles, and the
   // eleventh or later group of a shot, stay at 10; a nonsense negative index reads entry 0.
-  const Case cases[] = {{-1, 0, 1}, {0, 0, 1},  {2, 1, 3},    {3, 3, 4},
+  const Case cases[] = {{-1, 0, 1}, {0, 0, 1},    {2, 1, 3},    {3, 3, 4},
                         {9, 9, 10}, {10, 10, 10}, {11, 10, 10}, {1000, 10, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -71,7 +71,7 @@ TEST(MMConfigTest, BouncingDivisorFollowsTheGapThresholds) {
     float gapInSpacings;
     int divisor;
   };
-  const Case cases[] = {{20.0f, 1}, {8.0f, 1}, {7.99f, 2}, {6.0f, 2}, {5.99f, 3},
+  const Case cases[] = {{20.0f, 1}, {8.0f, 1},  {7.99f, 2}, {6.0f, 2}, {5.99f, 3},
                         {4.0f, 3},  {3.99f, 4}, {0.0f, 4},  {-1.0f, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gapInSpacings);
@@ -83,10 +83,9 @@ TEST(MMConfigTest, BouncingDivisorFollowsTheGapThresholds) {
 
 TEST(MMConfigTest, FileNameAndNotifyTables) {
   using Files = MMConfig::FILE_NAME_UP;
-  EXPECT_EQ(Files::ALLFILEUP,
-            (std::vector<std::string>{"resourcescene", "menuscene", "loadscene", "tutorialscene",
-                                      "gamesceneadventure", "gamescene", "duplicate",
-                                      "resourcemap"}));
+  EXPECT_EQ(Files::ALLFILEUP, (std::vector<std::string>{"resourcescene", "menuscene", "loadscene",
+                                                        "tutorialscene", "gamesceneadventure",
+                                                        "gamescene", "duplicate", "resourcemap"}));
   EXPECT_EQ(Files::ALLFILEBGUP, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
   ASSERT_EQ(Files::ALLFILEMKUP.size(), 57u);
   for (std::size_t i = 0; i < Files::ALLFILEMKUP.size(); ++i) {

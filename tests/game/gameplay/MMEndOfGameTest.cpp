@@ -46,8 +46,11 @@ TEST(MMEndOfGameTest, TwoTrackLossOpensTheLoseScreenWhenTheRemainingTailArrives)
   EXPECT_FALSE(c.IsEndGame);
   game.StepUntil([&] { return c.IsEndGame; }, 60 * 60);
   EXPECT_STREQ(c.ResultText(), "lose");
-  game.StepUntil([&] { return game.engine().Find("Lose") != nullptr && game.engine().Find("Lose")->activeSelf(); },
-                 60 * 10);
+  game.StepUntil(
+      [&] {
+        return game.engine().Find("Lose") != nullptr && game.engine().Find("Lose")->activeSelf();
+      },
+      60 * 10);
   EXPECT_EQ(c._PusherCount, 1);
   EXPECT_TRUE(game.engine().Find("Lose")->activeSelf());
 }

@@ -33,8 +33,8 @@ using C = UIColor;
 
 // Front first: a match of red in the middle; green on both sides of it makes the chain
 // reaction of four; yellow around those gives only two and stops the reaction.
-const std::vector<C> kReaction = {C::BLUE, C::YELLOW, C::GREEN, C::GREEN, C::RED, C::RED,
-                                  C::GREEN, C::GREEN, C::YELLOW, C::BLUE, C::BLUE};
+const std::vector<C> kReaction = {C::BLUE,  C::YELLOW, C::GREEN,  C::GREEN, C::RED, C::RED,
+                                  C::GREEN, C::GREEN,  C::YELLOW, C::BLUE,  C::BLUE};
 
 TEST(MMExplosionTest, ThreeMatchScoresThirtyAndTheStreakPaysTheChainBonus) {
   for (const int streakBefore : {0, 2}) {
@@ -45,12 +45,14 @@ TEST(MMExplosionTest, ThreeMatchScoresThirtyAndTheStreakPaysTheChainBonus) {
     c._chainTime = streakBefore;
     game.ShootAt(MARMarbleColor::Red, 0, 2, 0.5f);
     EXPECT_EQ(c._chainTime, streakBefore + 1);
-    EXPECT_EQ(game.Colors(0), (std::vector<MARMarbleColor>{MARMarbleColor::Blue, MARMarbleColor::Yellow,
-                                                           MARMarbleColor::Green, MARMarbleColor::Blue,
-                                                           MARMarbleColor::Yellow}));
+    EXPECT_EQ(game.Colors(0),
+              (std::vector<MARMarbleColor>{MARMarbleColor::Blue, MARMarbleColor::Yellow,
+                                           MARMarbleColor::Green, MARMarbleColor::Blue,
+                                           MARMarbleColor::Yellow}));
     EXPECT_EQ(c.Score(), streakBefore == 0 ? 30 : 90);
     const auto labels = game.Labels();
-    const bool chainLabel = std::find(labels.begin(), labels.end(), "CHAIN BONUS x3") != labels.end();
+    const bool chainLabel =
+        std::find(labels.begin(), labels.end(), "CHAIN BONUS x3") != labels.end();
     EXPECT_EQ(chainLabel, streakBefore == 2);
     EXPECT_EQ(c.RankingLevel->ComboExplosive(), 0);
   }
@@ -66,9 +68,10 @@ TEST(MMExplosionTest, ClosingGapOfOneColourRollsBackAndExplodesTheSecondGroup) {
   EXPECT_EQ(c.RankingLevel->ComboExplosive(), 1);
   const auto labels = game.Labels();
   EXPECT_NE(std::find(labels.begin(), labels.end(), "COMBO x2"), labels.end());
-  EXPECT_EQ(game.Colors(0), (std::vector<MARMarbleColor>{MARMarbleColor::Blue, MARMarbleColor::Yellow,
-                                                         MARMarbleColor::Yellow, MARMarbleColor::Blue,
-                                                         MARMarbleColor::Blue}));
+  EXPECT_EQ(game.Colors(0),
+            (std::vector<MARMarbleColor>{MARMarbleColor::Blue, MARMarbleColor::Yellow,
+                                         MARMarbleColor::Yellow, MARMarbleColor::Blue,
+                                         MARMarbleColor::Blue}));
   // The two yellows met again: the front part is joined to the rest, evenly spaced.
   MMMarble* y1 = game.At(0, 1);
   MMMarble* y2 = game.At(0, 2);

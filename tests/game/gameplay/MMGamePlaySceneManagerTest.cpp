@@ -32,9 +32,9 @@ class MMGamePlaySceneManagerTest : public ::testing::Test {
     MMReadDataJson::ResetInstanceForTests();
     MMLevelManager::ResetInstanceForTests();
     std::string error;
-    EXPECT_TRUE(MMReadDataJson::Instance()->InitDataMarble(
-        ReadData("collection_marbles.json"), ReadData("map_kinds.json"), ReadData("levels.json"),
-        &error))
+    EXPECT_TRUE(MMReadDataJson::Instance()->InitDataMarble(ReadData("collection_marbles.json"),
+                                                           ReadData("map_kinds.json"),
+                                                           ReadData("levels.json"), &error))
         << error;
   }
   ~MMGamePlaySceneManagerTest() override {
@@ -59,7 +59,8 @@ TEST_F(MMGamePlaySceneManagerTest, PlaysTheStoredLevelOrTheFirstAndCountsTheGame
     MMDataManager& data = MMDataManager::Instance();
     data.LevelMain(c.stored);
     const int begun = data.TotalTimesBeginAllMap();
-    auto& manager = engine_.CreateObject("GamePlaySceneManager").AddComponent<MMGamePlaySceneManager>();
+    auto& manager =
+        engine_.CreateObject("GamePlaySceneManager").AddComponent<MMGamePlaySceneManager>();
     EXPECT_EQ(manager.CurrentLevelIndex, c.expected);
     frames_.Step();  // it first runs
     EXPECT_EQ(data.TotalTimesBeginAllMap(), begun + 1);

@@ -22,7 +22,8 @@ std::vector<C> MixedChain(int length) {
 
 int WaitingMarbles(MMMablesController& ctl) {
   int waiting = 0;
-  for (engine::GameObject* obj : ctl._Marbles) waiting += ctl.GetMarbleViaObj(obj)->IsWaiting() ? 1 : 0;
+  for (engine::GameObject* obj : ctl._Marbles)
+    waiting += ctl.GetMarbleViaObj(obj)->IsWaiting() ? 1 : 0;
   return waiting;
 }
 
@@ -52,7 +53,8 @@ TEST(MMHitTestTest, MarblesWaitingAtTheStartAreNeitherHitNorShifted) {
   };
   game.StepUntil(
       [&] {
-        const float d = MMMablesController::_Distance2D(rearRolling()->transform().position(), start);
+        const float d =
+            MMMablesController::_Distance2D(rearRolling()->transform().position(), start);
         return d > 0.6f * r && d < 1.5f * r;
       },
       600);

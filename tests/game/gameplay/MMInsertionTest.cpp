@@ -15,7 +15,7 @@ struct SideCase {
   const char* name;
   std::vector<C> chain;
   int target;
-  float along;   // radii toward the hole from the hit marble
+  float along;  // radii toward the hole from the hit marble
   float across;
   int expectedIndex;  // where the fired marble lands in the track's order
 };
@@ -34,7 +34,8 @@ TEST(MMInsertionTest, SideOfInsertionFollowsTheDistances) {
     MMMablesController& ctl = game.Play();
     game.Freeze(0);
     std::vector<float> before;
-    for (std::size_t i = 0; i < c.chain.size(); ++i) before.push_back(game.At(0, static_cast<int>(i))->GetPositionPath());
+    for (std::size_t i = 0; i < c.chain.size(); ++i)
+      before.push_back(game.At(0, static_cast<int>(i))->GetPositionPath());
     MMMarble& fired = game.ShootAt(M::Red, 0, c.target, c.along, c.across);
     ASSERT_EQ(ctl._Marbles.size(), c.chain.size() + 1);
     EXPECT_EQ(game.At(0, c.expectedIndex), &fired);

@@ -26,15 +26,21 @@ const std::vector<C> kLong = {C::BLUE, C::YELLOW, C::GREEN, C::BLUE, C::YELLOW, 
 std::string ItemButton(const std::string& kind, float anchorX, float x) {
   const std::string a = std::to_string(anchorX);
   return R"({ "id": "btn)" + kind + R"(", "name": "Btn)" + kind + R"(", "components": [
-      { "type": "RectTransform", "anchorMin": [)" + a + R"(, 0], "anchorMax": [)" + a + R"(, 0],
-        "anchoredPosition": [)" + std::to_string(x) + R"(, 60], "sizeDelta": [80, 80] },
-      { "type": "Button", "targetGraphic": "ima)" + kind + R"(" } ],
+      { "type": "RectTransform", "anchorMin": [)" +
+         a + R"(, 0], "anchorMax": [)" + a + R"(, 0],
+        "anchoredPosition": [)" +
+         std::to_string(x) + R"(, 60], "sizeDelta": [80, 80] },
+      { "type": "Button", "targetGraphic": "ima)" +
+         kind + R"(" } ],
     "children": [
-      { "id": "glow)" + kind + R"(", "active": false, "components": [ { "type": "RectTransform" } ] },
-      { "id": "ima)" + kind + R"(", "components": [
+      { "id": "glow)" +
+         kind + R"(", "active": false, "components": [ { "type": "RectTransform" } ] },
+      { "id": "ima)" +
+         kind + R"(", "components": [
           { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
           { "type": "Image" } ] },
-      { "id": "txt)" + kind + R"(", "components": [ { "type": "RectTransform" },
+      { "id": "txt)" +
+         kind + R"(", "components": [ { "type": "RectTransform" },
           { "type": "Text", "raycastTarget": false } ] } ] })";
 }
 
@@ -59,9 +65,11 @@ struct ItemGame {
     // Headless visibility, so that a shot leaving the screen ends as in the game.
     game.engine().AddSystem(&render);
     game.WriteResource("templates/fx_glow.json", R"({ "objects": [ { "name": "Glow" } ] })");
-    game.WriteResource("templates/fx_counter.json",
-                       R"({ "objects": [ { "name": "Counter", "components": [ { "type": "TextMesh" } ] } ] })");
-    game.WriteResource("templates/fx_shooter.json", R"({ "objects": [ { "id": "root", "name": "Shooter",
+    game.WriteResource(
+        "templates/fx_counter.json",
+        R"({ "objects": [ { "name": "Counter", "components": [ { "type": "TextMesh" } ] } ] })");
+    game.WriteResource("templates/fx_shooter.json",
+                       R"({ "objects": [ { "id": "root", "name": "Shooter",
       "components": [ { "type": "MMShooterController", "BeforePos": "before", "AfterPos": "after",
           "_timesShotDestroy": "fx_counter", "_effectDestroy": "fx_glow", "_effectBoom": "fx_glow" } ],
       "children": [ { "id": "before", "name": "BeforePos", "position": [0, 0.5] },
@@ -107,7 +115,8 @@ struct ItemGame {
   }
 
   M Loaded() const {
-    return shooter->_BallBefore() != nullptr ? shooter->_BallBefore()->Data().ColorIndex() : M::Unknown;
+    return shooter->_BallBefore() != nullptr ? shooter->_BallBefore()->Data().ColorIndex()
+                                             : M::Unknown;
   }
 
   /// The stored counts as a new run would read them (only flushed values survive).
@@ -122,7 +131,9 @@ struct ItemGame {
   MMShooterController* shooter = nullptr;
 };
 
-bool Shown(const engine::ui::RectTransform* rect) { return rect->gameObject().activeSelf(); }
+bool Shown(const engine::ui::RectTransform* rect) {
+  return rect->gameObject().activeSelf();
+}
 
 TEST(MMItemsTest, ButtonsFollowLevelGatesOwnedCountsAndTheStartLock) {
   const engine::Color black{0.29411766f, 0.29411766f, 0.29411766f, 1.0f};
@@ -140,7 +151,8 @@ TEST(MMItemsTest, ButtonsFollowLevelGatesOwnedCountsAndTheStartLock) {
       {19, 0, 2, true, true, false, true},  // none owned: shown, dim, dead
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "level " << c.level << ", owned " << c.boom << "/" << c.destroy);
+    SCOPED_TRACE(testing::Message()
+                 << "level " << c.level << ", owned " << c.boom << "/" << c.destroy);
     ItemGame g(c.boom, c.destroy);
     g.Play(c.level);
     MMBtnItem& items = *g.items;
@@ -247,9 +259,9 @@ TEST(MMItemsTest, DestroyPressedWhileARefillIsDueStillGivesSixShots) {
   g.game.WaitShotEnd();
   g.WaitLoaded();
   ASSERT_EQ(g.Loaded(), M::Destroy);
-  EXPECT_NEAR(g.shooter->_BallBefore()->transform().localScale().x *
-                  g.shooter->transform().localScale().x,
-              0.44f * 1.2f, 1e-4f);
+  EXPECT_NEAR(
+      g.shooter->_BallBefore()->transform().localScale().x * g.shooter->transform().localScale().x,
+      0.44f * 1.2f, 1e-4f);
   auto counter = [&] {
     return g.shooter->_txtTimeShot != nullptr
                ? g.shooter->_txtTimeShot->GetComponent<engine::TextMesh>()->text()
@@ -317,18 +329,21 @@ struct BoomCase {
 };
 
 TEST(MMItemsTest, BoomTakesTouchingMarblesOfItsGroupAndSetsOffTheChainReaction) {
-  const std::vector<C> chain = {C::GREEN, C::RED,   C::BLUE,  C::YELLOW, C::GREEN,
-                                C::YELLOW, C::BLUE, C::RED,   C::RED,    C::YELLOW,
-                                C::BLUE,  C::GREEN, C::YELLOW, C::BLUE,  C::GREEN};
+  const std::vector<C> chain = {C::GREEN,  C::RED,   C::BLUE,   C::YELLOW, C::GREEN,
+                                C::YELLOW, C::BLUE,  C::RED,    C::RED,    C::YELLOW,
+                                C::BLUE,   C::GREEN, C::YELLOW, C::BLUE,   C::GREEN};
   const BoomCase cases[] = {
       // Between 4 and 5: three ahead (2, 3, 4), two behind (5, 6) go; red 1 meets reds 7, 8.
-      {"touching", chain, -1, {M::Green, M::Yellow, M::Blue, M::Green, M::Yellow, M::Blue, M::Green}},
+      {"touching",
+       chain,
+       -1,
+       {M::Green, M::Yellow, M::Blue, M::Green, M::Yellow, M::Blue, M::Green}},
       // A gap between 3 and 4 stops it after one ahead; blue 3 and red 7 do not match.
       {"gap ahead",
        chain,
        3,
-       {M::Green, M::Red, M::Blue, M::Yellow, M::Red, M::Red, M::Yellow, M::Blue, M::Green, M::Yellow,
-        M::Blue, M::Green}},
+       {M::Green, M::Red, M::Blue, M::Yellow, M::Red, M::Red, M::Yellow, M::Blue, M::Green,
+        M::Yellow, M::Blue, M::Green}},
   };
   for (const BoomCase& bc : cases) {
     SCOPED_TRACE(bc.name);
@@ -378,8 +393,8 @@ TEST(MMItemsTest, BuiltInPlayerPressesTheItemButtonsThroughTouches) {
     const int pressed = g.game.StepUntil([&] { return g.Loaded() == ic.loaded; }, 60 * 3);
     EXPECT_LT(pressed, 60 * 3);
     EXPECT_EQ(player->itemPresses(), 1);
-    const auto [boom, destroy] = std::pair{MMDataManager::Instance().TimesBoom(),
-                                           MMDataManager::Instance().TimesDestroy()};
+    const auto [boom, destroy] =
+        std::pair{MMDataManager::Instance().TimesBoom(), MMDataManager::Instance().TimesDestroy()};
     EXPECT_EQ(boom + destroy, ic.boom + ic.destroy - 1);
     g.game.StepUntil([&] { return g.shooter->FlyingMarble() != nullptr; }, 60 * 3);
     ASSERT_NE(g.shooter->FlyingMarble(), nullptr);

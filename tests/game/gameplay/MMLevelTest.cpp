@@ -1,5 +1,3 @@
-#include "game/gameplay/MMLevel.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/MMConfig.h"
+#include "game/gameplay/MMLevel.h"
 #include "game/register_game_components.h"
 
 namespace ZOLT::MARBLE {
@@ -92,7 +91,10 @@ TEST_F(MMLevelTest, ColoursExistWalkBothTracksInOrderOfFirstOccurrence) {
     std::vector<U> first, second, basic, special;
   };
   const Case cases[] = {
-      {"only specials", {U::BOOM, U::DESTROY}, {U::UNICOLOR, U::UNKNOWN, U::BOOM}, {},
+      {"only specials",
+       {U::BOOM, U::DESTROY},
+       {U::UNICOLOR, U::UNKNOWN, U::BOOM},
+       {},
        {U::BOOM, U::DESTROY, U::UNICOLOR, U::UNKNOWN}},
       {"red boom red blue", {U::RED, U::BOOM, U::RED, U::BLUE}, {}, {U::RED, U::BLUE}, {U::BOOM}},
       {"second track continues the walk",

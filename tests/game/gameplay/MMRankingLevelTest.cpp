@@ -12,7 +12,7 @@ TEST(MMRankingLevelTest, StarsFromComboShotsAndHowFarThePushersGot) {
     int stars;
   };
   const Case cases[] = {
-      {3, 50.0f, 3}, {3, 50.01f, 2}, {7, 10.0f, 3}, {2, 10.0f, 2}, {2, 90.0f, 2},
+      {3, 50.0f, 3}, {3, 50.01f, 2}, {7, 10.0f, 3},  {2, 10.0f, 2},  {2, 90.0f, 2},
       {1, 50.0f, 2}, {0, 0.0f, 2},   {1, 50.01f, 1}, {0, 100.0f, 1},
   };
   for (const Case& c : cases) {

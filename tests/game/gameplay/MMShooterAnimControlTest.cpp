@@ -1,5 +1,3 @@
-#include "game/gameplay/MMShooterAnimControl.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SkeletonAnimation.h"
+#include "game/gameplay/MMShooterAnimControl.h"
 #include "tests/engine/EngineTestUtil.h"
 
 namespace ZOLT::MARBLE {

@@ -10,7 +10,9 @@ namespace {
 
 using C = UIColor;
 
-constexpr int Frames(float seconds) { return static_cast<int>(seconds * 60.0f); }
+constexpr int Frames(float seconds) {
+  return static_cast<int>(seconds * 60.0f);
+}
 
 /// The shooter's character follows the play: blows out a shot, juggles on a change, chews
 /// once settled, yawns when left alone, and rests when the game ends.
@@ -20,7 +22,9 @@ class MMShooterCharacterTest : public ::testing::Test {
     game_.Open();
     // The shooter is made with the level and starts when the countdown ends.
     game_.StepUntil(
-        [&] { return game_.controller().Shooter != nullptr && game_.controller().Shooter->isStart; },
+        [&] {
+          return game_.controller().Shooter != nullptr && game_.controller().Shooter->isStart;
+        },
         kEntryFrames);
     shooter_ = game_.controller().Shooter;
     if (shooter_ != nullptr) {

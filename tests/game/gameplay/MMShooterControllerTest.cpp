@@ -1,12 +1,9 @@
-#include "game/gameplay/MMShooterController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +27,7 @@
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMMarble.h"
+#include "game/gameplay/MMShooterController.h"
 #include "game/gameplay/MMShoterControllShader.h"
 #include "game/register_game_components.h"
 #include "tests/engine/ui/UiTestUtil.h"
@@ -74,7 +72,8 @@ class MMShooterControllerTest : public engine::test::UiFixture {
     items = &engine.CreateObject("Items").AddComponent<MMBtnItem>();
 
     engine::GameObject& controllerObject = engine.CreateObject("Controller");
-    controller = &controllerObject.AddComponent<EndableController>();  // no level: logs, plays nothing
+    controller =
+        &controllerObject.AddComponent<EndableController>();  // no level: logs, plays nothing
     controller->MarblesTemplate = &marbleTemplate;
     controller->MarbleManager = &engine.CreateObject("MarbleManager");
     SetTracks({{C::Red, C::Blue}});
@@ -83,7 +82,8 @@ class MMShooterControllerTest : public engine::test::UiFixture {
     table->transform().SetPosition({0.0f, 0.0f, 0.0f});
     change = &table->AddComponent<MMChangeMarble>();
 
-    engine::GameObject& shooterObject = engine.CreateObject("Shooter", &controllerObject.transform());
+    engine::GameObject& shooterObject =
+        engine.CreateObject("Shooter", &controllerObject.transform());
     before = &engine.CreateObject("BeforePos", &shooterObject.transform()).transform();
     before->SetLocalPosition({0.0f, -0.6f, 0.0f});
     after = &engine.CreateObject("AfterPos", &shooterObject.transform()).transform();
@@ -154,10 +154,12 @@ class MMShooterControllerTest : public engine::test::UiFixture {
   static constexpr Vec2 kPauseButton{100.0f, 1820.0f};
 
   engine::Template marbleTemplate{"TestShooterMarble", MarbleDocument()};
-  engine::Template glowTemplate{"TestGlow", nlohmann::json::parse(R"({"objects": [{"name": "Glow"}]})")};
+  engine::Template glowTemplate{"TestGlow",
+                                nlohmann::json::parse(R"({"objects": [{"name": "Glow"}]})")};
   engine::Template counterTemplate{
       "TestCounter",
-      nlohmann::json::parse(R"({"objects": [{"name": "Counter", "components": [{"type": "TextMesh"}]}]})")};
+      nlohmann::json::parse(
+          R"({"objects": [{"name": "Counter", "components": [{"type": "TextMesh"}]}]})")};
   MMBtnItem* items = nullptr;
   EndableController* controller = nullptr;
   engine::GameObject* table = nullptr;
@@ -392,9 +394,9 @@ TEST_F(MMShooterControllerTest, RapidFireCountsShotsWithinOneAndAHalfSeconds) {
     double wait;
     int consecutive;
   };
-  const Case cases[] = {{0.5, 1}, {0.5, 2}, {1.0, 3}, {0.5, 4},
-                        {0.5, 5},  // the fifth: side smoke from here on
-                        {1.4, 6},  {1.55, 0}, {0.2, 1}};
+  const Case cases[] = {{0.5, 1}, {0.5, 2},  {1.0, 3},
+                        {0.5, 4}, {0.5, 5},  // the fifth: side smoke from here on
+                        {1.4, 6}, {1.55, 0}, {0.2, 1}};
   for (const Case& c : cases) {
     EndShot();
     driver.Step(static_cast<int>(std::lround(c.wait * 60.0)) - 2);  // the tap takes two frames

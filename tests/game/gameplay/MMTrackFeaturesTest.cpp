@@ -29,7 +29,8 @@ engine::GameObject& Place(engine::Engine& e, const char* name, engine::Vec3 at) 
   return obj;
 }
 
-MMTunnelGate& Gate(engine::Engine& e, TUNNEL style, engine::Vec3 at, float radius, int listIndex = 0) {
+MMTunnelGate& Gate(engine::Engine& e, TUNNEL style, engine::Vec3 at, float radius,
+                   int listIndex = 0) {
   engine::GameObject& obj = Place(e, "Gate", at);
   obj.AddComponent<engine::CircleCollider2D>().SetRadius(radius);
   MMTunnelGate& gate = obj.AddComponent<MMTunnelGate>();
@@ -50,7 +51,8 @@ MMTopDownMarble& Area(engine::Engine& e, int style, engine::Vec3 at) {
 /// Puts a fired marble of `color` beside `target` (0.3 units off the track), in flight.
 MMMarble& Aim(GameFixture& game, M color, const MMMarble& target) {
   MMMablesController& c = game.controller();
-  MMMarble& fly = game.FlyingMarble(color, target.transform().position() + engine::Vec3{0, 0.3f, 0});
+  MMMarble& fly =
+      game.FlyingMarble(color, target.transform().position() + engine::Vec3{0, 0.3f, 0});
   c.Shooter->FlyingMarble(&fly);
   c.Shooter->State = SHOOTER_STATE::RELOAD;
   return fly;
@@ -301,7 +303,6 @@ TEST(MMGiftRandomTest, OneMarbleCarriesAGiftFromLevel100On) {
     EXPECT_FALSE(c.IsEndGame);
   }
 }
-
 
 // ---- the built-in player
 

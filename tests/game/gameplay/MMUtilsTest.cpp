@@ -1,5 +1,3 @@
-#include "game/gameplay/MMUtils.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -7,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/gameplay/MMUtils.h"
 
 namespace ZOLT::MARBLE {
 namespace {
@@ -20,11 +19,11 @@ TEST(MMUtilsTest, ScoreFormulas) {
   };
   // combo = count × 10 + time × 50 − 50; chain = (time + count) × 10 + 30.
   const Case cases[] = {
-      {1, 3, 30, 70},     // a first match of three
-      {2, 4, 90, 90},     // second group of a shot, four marbles
-      {3, 3, 130, 90},    // chain: third matching shot in a row, three marbles
-      {1, 1, 10, 50},     // a Destroy pair counts as one marble
-      {10, 10, 550, 230}, // the caps of both tables
+      {1, 3, 30, 70},      // a first match of three
+      {2, 4, 90, 90},      // second group of a shot, four marbles
+      {3, 3, 130, 90},     // chain: third matching shot in a row, three marbles
+      {1, 1, 10, 50},      // a Destroy pair counts as one marble
+      {10, 10, 550, 230},  // the caps of both tables
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MMUtils::CalcuComboScore(c.time, c.count), c.combo) << c.time << "," << c.count;
@@ -40,11 +39,11 @@ TEST(MMUtilsTest, LabelPlacesKeepInsideTheScreen) {
     engine::Vec3 score;
   };
   const Case cases[] = {
-      {{1, 1, 7}, {1, 1, 0}, {1, 1, 0}},           // well inside: kept, z dropped
-      {{0, 2, 0}, {0, 2, 0}, {0, 2, 0}},           // exactly 4 below the top: kept
-      {{0, 5.5f, 0}, {0, 2, 0}, {0, 2, 0}},        // near the top: lowered
-      {{9, -3, 0}, {5, -3, 0}, {9, -3, 0}},        // right margin: only the combo label moves
-      {{-8, 0, 0}, {-5, 0, 0}, {-8, 0, 0}},        // left margin
+      {{1, 1, 7}, {1, 1, 0}, {1, 1, 0}},     // well inside: kept, z dropped
+      {{0, 2, 0}, {0, 2, 0}, {0, 2, 0}},     // exactly 4 below the top: kept
+      {{0, 5.5f, 0}, {0, 2, 0}, {0, 2, 0}},  // near the top: lowered
+      {{9, -3, 0}, {5, -3, 0}, {9, -3, 0}},  // right margin: only the combo label moves
+      {{-8, 0, 0}, {-5, 0, 0}, {-8, 0, 0}},  // left margin
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MMUtils::PositionCreateLbl(c.p, topRight), c.lbl) << c.p.x << "," << c.p.y;

@@ -1,10 +1,10 @@
-#include "game/gameplay/UIConvert.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
 #include <string>
+
+#include "game/gameplay/UIConvert.h"
 
 namespace ZOLT::MARBLE {
 namespace {

@@ -45,14 +45,19 @@ std::string RowTemplate() {
   for (int i = 0; i < 3; ++i) {
     const std::string id = "b" + std::to_string(i);
     kids += std::string(i ? "," : "") + R"({ "id": ")" + id + R"(", "components": [
-        { "type": "RectTransform" }, )" + Animator() + R"(,
-        { "type": "MMMapChild", "_animator": ")" + id + R"(", "_btnChild": ")" + id + R"(f" } ],
-      "children": [ { "id": ")" + id + R"(f", "components": [ { "type": "RectTransform" },
+        { "type": "RectTransform" }, )" +
+            Animator() + R"(,
+        { "type": "MMMapChild", "_animator": ")" +
+            id + R"(", "_btnChild": ")" + id + R"(f" } ],
+      "children": [ { "id": ")" +
+            id + R"(f", "components": [ { "type": "RectTransform" },
         { "type": "Image", "raycastTarget": true }, { "type": "Button" },
-        { "type": "MMButtonChild", "_btnChild": ")" + id + R"(f", "_imgChild": ")" + id + R"(f" } ] } ] })";
+        { "type": "MMButtonChild", "_btnChild": ")" +
+            id + R"(f", "_imgChild": ")" + id + R"(f" } ] } ] })";
   }
   return R"({ "objects": [ { "components": [ { "type": "RectTransform" },
-      { "type": "MMSelectChild", "_lsChild": ["b0", "b1", "b2"] } ], "children": [ )" + kids + "] } ] }";
+      { "type": "MMSelectChild", "_lsChild": ["b0", "b1", "b2"] } ], "children": [ )" +
+         kids + "] } ] }";
 }
 
 std::string PageTemplate() {
@@ -63,11 +68,13 @@ std::string PageTemplate() {
     list += std::string(i ? "," : "") + "\"" + id + "\"";
     kids += std::string(i ? "," : "") + R"({ "id": ")" + id + R"(", "components": [
         { "type": "RectTransform" }, { "type": "Image", "raycastTarget": true }, { "type": "Button" },
-        )" + Animator() + R"(, { "type": "MMButtonMap", "_anim": ")" + id + R"(", "BtnLevel": ")" + id + R"(" } ] })";
+        )" + Animator() +
+            R"(, { "type": "MMButtonMap", "_anim": ")" + id + R"(", "BtnLevel": ")" + id +
+            R"(" } ] })";
   }
   return R"({ "objects": [ { "components": [ { "type": "RectTransform" },
-      { "type": "MMSellectContant", "_listButtonMapClassic": [)" + list + "] } ], \"children\": [ " + kids +
-         "] } ] }";
+      { "type": "MMSellectContant", "_listButtonMapClassic": [)" +
+         list + "] } ], \"children\": [ " + kids + "] } ] }";
 }
 
 const char* kScene = R"({ "objects": [
@@ -95,7 +102,8 @@ std::string Levels(int count) {
   std::string out = "{";
   for (int i = 0; i < count; ++i) {
     out += std::string(i ? ", " : "") + "\"map_" + std::to_string(i) + R"(": { "mapkind": "mk_)" +
-           std::to_string(i % 13) + R"(", "collection": ")" + (i % 10 == 9 ? "timed" : "plain") + "\" }";
+           std::to_string(i % 13) + R"(", "collection": ")" + (i % 10 == 9 ? "timed" : "plain") +
+           "\" }";
   }
   return out + "}";
 }
@@ -103,7 +111,8 @@ std::string Levels(int count) {
 std::string MapKinds() {
   std::string out = "{";
   for (int k = 0; k < 13; ++k) {
-    out += std::string(k ? ", " : "") + "\"mk_" + std::to_string(k) + R"(": { "mk_name": "Track" })";
+    out +=
+        std::string(k ? ", " : "") + "\"mk_" + std::to_string(k) + R"(": { "mk_name": "Track" })";
   }
   return out + "}";
 }
@@ -208,7 +217,7 @@ TEST_F(MMMapListsTest, RowListScrollsToTheRowOfTheHighestLevel) {
   // The viewport is 1920 - 520 canvas units tall: half is 700. Row b = ceil(30 / 3) = 10.
   EXPECT_FLOAT_EQ(list.ScrollTarget(30), 300.0f * 10 - 700.0f + 75.0f);
   EXPECT_FLOAT_EQ(list.ScrollTarget(0), 0.0f);  // the top of the list, never above it
-  frames_.Step(5);  // past the two settling moves
+  frames_.Step(5);                              // past the two settling moves
   EXPECT_FLOAT_EQ(list.content->anchoredPosition().y, list.ScrollTarget(30) - 20.0f);
 }
 
@@ -327,7 +336,8 @@ TEST_F(MMMapListsTest, PageListOf95LevelsMakesNinePagesAsItScrolls) {
   // At the last page (9) pages 8 and 7, counted from 1, stay shown.
   std::vector<bool> shown;
   for (MMSellectContant* page : list.pages()) shown.push_back(page->gameObject().activeSelf());
-  EXPECT_EQ(shown, (std::vector<bool>{false, false, false, false, false, false, false, true, true}));
+  EXPECT_EQ(shown,
+            (std::vector<bool>{false, false, false, false, false, false, false, true, true}));
 }
 
 TEST_F(MMMapListsTest, MapKindPictureKeys) {

@@ -97,7 +97,7 @@ TEST_F(MMButtonManagerTest, LeavingChargesOneLifePerGameScene) {
   const std::vector<Case> cases = {
       {5, false, 4, "LoadScene"},
       {1, false, 0, "MenuScene"},  // no life left: the menu instead of a new game
-      {5, true, 4, ""},  // Back then Restart: still one life
+      {5, true, 4, ""},            // Back then Restart: still one life
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lives << (c.backFirst ? " back first" : ""));

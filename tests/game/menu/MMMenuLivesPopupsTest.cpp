@@ -29,7 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path GameContent() { return fs::path(TEST_CONTENT_DIR).parent_path() / "content"; }
+fs::path GameContent() {
+  return fs::path(TEST_CONTENT_DIR).parent_path() / "content";
+}
 
 class MMMenuLivesPopupsTest : public ::testing::Test {
  protected:

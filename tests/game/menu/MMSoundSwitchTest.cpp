@@ -26,7 +26,8 @@ namespace {
 /// One run of the game on a data folder: a sound player and the two switch buttons.
 class GameRun {
  public:
-  explicit GameRun(const std::string& dataDir) : engine_(engine::Engine::Options{5, TEST_CONTENT_DIR, dataDir}) {
+  explicit GameRun(const std::string& dataDir)
+      : engine_(engine::Engine::Options{5, TEST_CONTENT_DIR, dataDir}) {
     MMDataManager::ResetInstanceForTests();
     engine_.AddSystem(&audio_);
     engine::GameObject& obj = engine_.CreateObject("Sound");
@@ -36,7 +37,8 @@ class GameRun {
     music_->SetPlayOnAwake(false);
     music_->SetLoop(true);
     music_->SetClip(Clip("background"));
-    auto& effects = engine_.CreateObject("Effects", &obj.transform()).AddComponent<engine::AudioSource>();
+    auto& effects =
+        engine_.CreateObject("Effects", &obj.transform()).AddComponent<engine::AudioSource>();
     effects.SetPlayOnAwake(false);
     sound_->BackgroundSource = music_;
     sound_->EffectSource = &effects;

@@ -38,11 +38,13 @@ class MMSoundTest : public ::testing::Test {
     engine::GameObject& obj = engine_.CreateObject("Sound");
     obj.SetActive(false);
     MMSound& sound = obj.AddComponent<MMSound>();
-    auto& music = engine_.CreateObject("Music", &obj.transform()).AddComponent<engine::AudioSource>();
+    auto& music =
+        engine_.CreateObject("Music", &obj.transform()).AddComponent<engine::AudioSource>();
     music.SetPlayOnAwake(false);
     music.SetLoop(true);
     music.SetClip(Clip("background"));
-    auto& effects = engine_.CreateObject("Effects", &obj.transform()).AddComponent<engine::AudioSource>();
+    auto& effects =
+        engine_.CreateObject("Effects", &obj.transform()).AddComponent<engine::AudioSource>();
     effects.SetPlayOnAwake(false);
     sound.BackgroundSource = &music;
     sound.EffectSource = &effects;
@@ -65,7 +67,8 @@ class MMSoundTest : public ::testing::Test {
   /// Clips started after the first `from` entries of the record.
   std::vector<std::string> PlayedSince(std::size_t from) const {
     std::vector<std::string> out;
-    for (std::size_t i = from; i < device_.played().size(); ++i) out.push_back(device_.played()[i].clip);
+    for (std::size_t i = from; i < device_.played().size(); ++i)
+      out.push_back(device_.played()[i].clip);
     return out;
   }
 
@@ -84,12 +87,18 @@ TEST_F(MMSoundTest, EachIdPlaysItsClipOnceAtItsVolume) {
     float volume;
   };
   const std::vector<Case> cases = {
-      {MUSIC::STARTGAME, "StartGame", 1.0f}, {MUSIC::SHOOTING, "Shooting", 0.5f},
-      {MUSIC::COLLISION, "Collision", 1.0f}, {MUSIC::ITEM, "Item", 1.0f},
-      {MUSIC::WIN, "Win", 1.0f},             {MUSIC::BUTTON, "Button", 1.0f},
-      {MUSIC::CHANGEMARBLE, "ChangeMarble", 1.0f}, {MUSIC::BONUS, "Bonus", 0.5f},
-      {MUSIC::MASCOT, "Mascot", 1.0f},       {MUSIC::BOOM, "Boom", 1.0f},
-      {MUSIC::HOLE, "Hole", 1.0f},           {MUSIC::BACKGROUND, nullptr, 0.0f},
+      {MUSIC::STARTGAME, "StartGame", 1.0f},
+      {MUSIC::SHOOTING, "Shooting", 0.5f},
+      {MUSIC::COLLISION, "Collision", 1.0f},
+      {MUSIC::ITEM, "Item", 1.0f},
+      {MUSIC::WIN, "Win", 1.0f},
+      {MUSIC::BUTTON, "Button", 1.0f},
+      {MUSIC::CHANGEMARBLE, "ChangeMarble", 1.0f},
+      {MUSIC::BONUS, "Bonus", 0.5f},
+      {MUSIC::MASCOT, "Mascot", 1.0f},
+      {MUSIC::BOOM, "Boom", 1.0f},
+      {MUSIC::HOLE, "Hole", 1.0f},
+      {MUSIC::BACKGROUND, nullptr, 0.0f},
       {static_cast<MUSIC>(99), nullptr, 0.0f},
   };
   for (const Case& c : cases) {

@@ -30,10 +30,14 @@ const std::vector<C> kLong = {C::BLUE, C::YELLOW, C::GREEN, C::BLUE, C::YELLOW, 
 const std::vector<C> kBoomLevel = {C::RED, C::GREEN, C::RED, C::GREEN, C::RED, C::GREEN,
                                    C::RED, C::GREEN, C::RED, C::GREEN, C::RED, C::GREEN};
 
-bool Active(const engine::GameObject* obj) { return obj != nullptr && obj->activeSelf(); }
+bool Active(const engine::GameObject* obj) {
+  return obj != nullptr && obj->activeSelf();
+}
 
 /// The stored "a result screen is open" flag.
-bool IsEndMap() { return ZOLT::CORE::IOManager::Instance().GetBool("IS_END_MAP", false); }
+bool IsEndMap() {
+  return ZOLT::CORE::IOManager::Instance().GetBool("IS_END_MAP", false);
+}
 
 TEST(MMMablesTutorialControllerTest, EachKindPlaysItsLevelWithOnlyItsItemAndTitle) {
   struct Case {
@@ -160,7 +164,8 @@ TEST(MMMablesTutorialControllerTest, ExplosionsShowTheirPointsButKeepNoScoreOrCo
   g.fixture().ShootAt(M::Red, 0, 2, -0.5f);
   std::vector<std::string> labels = g.fixture().Labels();
   EXPECT_NE(std::find(labels.begin(), labels.end(), "+30"), labels.end());
-  EXPECT_EQ(g.fixture().Colors(0), (std::vector<M>{M::Green, M::Yellow, M::Red, M::Blue, M::Green}));
+  EXPECT_EQ(g.fixture().Colors(0),
+            (std::vector<M>{M::Green, M::Yellow, M::Red, M::Blue, M::Green}));
   EXPECT_EQ(c.Score(), 0);
   EXPECT_EQ(c._numberExplosiveRed, 0);
   EXPECT_EQ(c.Stats().groupsExploded, 1);
@@ -172,14 +177,15 @@ TEST(MMMablesTutorialControllerTest, AGapLeftNearTheHoleSpeedsTheTrackUp) {
   // faster half a second later; far from it, it does not.
   for (const bool nearHole : {true, false}) {
     SCOPED_TRACE(nearHole ? "near the hole" : "far from it");
-    TutorialGame g(kLong, {C::BLUE, C::GREEN, C::RED, C::RED, C::YELLOW, C::BLUE, C::YELLOW, C::GREEN,
-                           C::BLUE, C::YELLOW});
+    TutorialGame g(kLong, {C::BLUE, C::GREEN, C::RED, C::RED, C::YELLOW, C::BLUE, C::YELLOW,
+                           C::GREEN, C::BLUE, C::YELLOW});
     MMMablesTutorialController& c = g.Play(2);
     g.fixture().Freeze(0);
     if (nearHole) {
       // Four radii before the hole, cut off from the rest so the shot does not push it in.
       MMMarble* front = g.fixture().At(0, 0);
-      front->Motion()->Goto(front->pathLenght - 4.0f * c.MarblesRadius / front->_speedMarble, false);
+      front->Motion()->Goto(front->pathLenght - 4.0f * c.MarblesRadius / front->_speedMarble,
+                            false);
       front->UIBehind(nullptr);
       front->Behind->UIFoward(nullptr);
       g.fixture().Step();

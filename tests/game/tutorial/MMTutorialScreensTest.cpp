@@ -34,12 +34,16 @@ const std::string kBeginPanel = R"(
         "_useItem": "beginPicture", "_imaBtnNext": "btnNext", "_imaBtnBack": "btnBack",
         "_btnNext": "btnNext", "_btnBack": "btnBack", "_btnBegin": "btnBegin", "_btnMenu": "btnMenu" } ],
     "children": [ { "id": "beginPanel", "name": "BeginPanel", "components": [ { "type": "RectTransform" } ],
-      "children": [ )" + UiText("beginTitle") + ", " + UiText("beginTalk") + R"(,
+      "children": [ )" + UiText("beginTitle") +
+                                ", " + UiText("beginTalk") + R"(,
         { "id": "beginPicture", "name": "Picture", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] },
-        )" + UiButton("btnNext") + ", " + UiButton("btnBack") + ", " + UiButton("btnBegin") + ", " +
+        )" + UiButton("btnNext") +
+                                ", " + UiButton("btnBack") + ", " + UiButton("btnBegin") + ", " +
                                 UiButton("btnMenu") + " ] } ] }";
 
-float Alpha(const engine::ui::Image* image) { return image->color().a; }
+float Alpha(const engine::ui::Image* image) {
+  return image->color().a;
+}
 
 TEST(MMTutorialScreensTest, IntroPanelHoldsTimeAndTurnsItsTwoPagesUntilBegin) {
   for (const int kind : {1, 2}) {
@@ -50,8 +54,8 @@ TEST(MMTutorialScreensTest, IntroPanelHoldsTimeAndTurnsItsTwoPagesUntilBegin) {
     g.fixture().Step();
     auto& panel = *g.engine().FindObjectOfType<MMPanelBeginTutorial>();
     const std::string title = destroy ? "Destroy Tutorial" : "Boom Tutorial";
-    const std::string select = destroy ? "Select Destroy Item on the right side!"
-                                       : "Select Boom Item on the right side!";
+    const std::string select =
+        destroy ? "Select Destroy Item on the right side!" : "Select Boom Item on the right side!";
     auto page1 = [&] {
       EXPECT_EQ(panel._LblBeginTutorial->text(), title);
       EXPECT_EQ(panel._talkUseItem->text(), select);
@@ -103,9 +107,11 @@ const std::string kPausePopup = R"(
       { "type": "MMPopupGamePause", "_PanelPause": "pausePanel", "_isGamePlay": false,
         "_btnShow": "btnPause", "_btnClose": "btnContinue", "_btnBackMenuTutorial": "btnPauseMenu",
         "_btnRestarTutorial": "btnPauseRestart" } ],
-    "children": [ )" + UiButton("btnPause") + R"(,
+    "children": [ )" + UiButton("btnPause") +
+                                R"(,
       { "id": "pausePanel", "name": "PausePanel", "active": false, "components": [ { "type": "RectTransform" } ],
-        "children": [ )" + UiButton("btnContinue") + ", " + UiButton("btnPauseMenu") + ", " +
+        "children": [ )" + UiButton("btnContinue") +
+                                ", " + UiButton("btnPauseMenu") + ", " +
                                 UiButton("btnPauseRestart") + " ] } ] }";
 
 TEST(MMTutorialScreensTest, PausePopupOpensOnTheTutorialUntilItEnds) {
@@ -135,7 +141,8 @@ TEST(MMTutorialScreensTest, PausePopupRestartsTheTutorialOrLeavesWithoutCostingA
     const char* button;
     const char* scene;
   };
-  for (const Case& k : {Case{"btnPauseRestart", "TutorialScene"}, Case{"btnPauseMenu", "MenuScene"}}) {
+  for (const Case& k :
+       {Case{"btnPauseRestart", "TutorialScene"}, Case{"btnPauseMenu", "MenuScene"}}) {
     SCOPED_TRACE(k.button);
     TutorialGame g(kLong, kLong, kPausePopup);
     MMDataManager& data = MMDataManager::Instance();

@@ -35,24 +35,32 @@ inline std::string ColourList(const std::vector<UIColor>& chain) {
 inline std::string TutorialItemButton(const std::string& kind, float anchorX, float x) {
   const std::string a = std::to_string(anchorX);
   return R"({ "id": "btn)" + kind + R"(", "name": "Btn)" + kind + R"(", "components": [
-      { "type": "RectTransform", "anchorMin": [)" + a + R"(, 0], "anchorMax": [)" + a + R"(, 0],
-        "anchoredPosition": [)" + std::to_string(x) + R"(, 60], "sizeDelta": [80, 80] },
-      { "type": "Button", "targetGraphic": "ima)" + kind + R"(" } ],
+      { "type": "RectTransform", "anchorMin": [)" +
+         a + R"(, 0], "anchorMax": [)" + a + R"(, 0],
+        "anchoredPosition": [)" +
+         std::to_string(x) + R"(, 60], "sizeDelta": [80, 80] },
+      { "type": "Button", "targetGraphic": "ima)" +
+         kind + R"(" } ],
     "children": [
-      { "id": "glow)" + kind + R"(", "active": false, "components": [ { "type": "RectTransform" } ] },
-      { "id": "ima)" + kind + R"(", "components": [
+      { "id": "glow)" +
+         kind + R"(", "active": false, "components": [ { "type": "RectTransform" } ] },
+      { "id": "ima)" +
+         kind + R"(", "components": [
           { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
           { "type": "Image" } ] },
-      { "id": "hand)" + kind + R"(", "active": false, "components": [ { "type": "RectTransform" } ] } ] })";
+      { "id": "hand)" +
+         kind + R"(", "active": false, "components": [ { "type": "RectTransform" } ] } ] })";
 }
 
 inline std::string UiButton(const std::string& id) {
-  return R"({ "id": ")" + id + R"(", "name": ")" + id + R"(", "components": [ { "type": "RectTransform" },
+  return R"({ "id": ")" + id + R"(", "name": ")" + id +
+         R"(", "components": [ { "type": "RectTransform" },
       { "type": "Image" }, { "type": "Button" } ] })";
 }
 
 inline std::string UiText(const std::string& id) {
-  return R"({ "id": ")" + id + R"(", "name": ")" + id + R"(", "components": [ { "type": "RectTransform" },
+  return R"({ "id": ")" + id + R"(", "name": ")" + id +
+         R"(", "components": [ { "type": "RectTransform" },
       { "type": "Text", "raycastTarget": false } ] })";
 }
 
@@ -69,9 +77,11 @@ class TutorialGame {
     CopyResource("dot.png");
     CopyResource("dot.meta");
     game_.WriteResource("templates/fx_glow.json", R"({ "objects": [ { "name": "Glow" } ] })");
-    game_.WriteResource("templates/fx_counter.json",
-                        R"({ "objects": [ { "name": "Counter", "components": [ { "type": "TextMesh" } ] } ] })");
-    game_.WriteResource("templates/fx_shooter.json", R"({ "objects": [ { "id": "root", "name": "Shooter",
+    game_.WriteResource(
+        "templates/fx_counter.json",
+        R"({ "objects": [ { "name": "Counter", "components": [ { "type": "TextMesh" } ] } ] })");
+    game_.WriteResource("templates/fx_shooter.json",
+                        R"({ "objects": [ { "id": "root", "name": "Shooter",
       "components": [ { "type": "MMShooterController", "BeforePos": "before", "AfterPos": "after",
           "_timesShotDestroy": "fx_counter", "_effectDestroy": "fx_glow", "_effectBoom": "fx_glow" } ],
       "children": [ { "id": "before", "name": "BeforePos", "position": [0, 0.5] },
@@ -79,14 +89,17 @@ class TutorialGame {
     // The scenes a tutorial's buttons lead to.
     game_.WriteResource("scenes/MenuScene.json", R"({ "objects": [ { "name": "Menu" } ] })");
     game_.WriteResource("scenes/LoadScene.json", R"({ "objects": [ { "name": "Loading" } ] })");
-    game_.UseController("MMMablesTutorialController",
-                        R"("_destroyTutorialLevel": "levelDestroy", "_boomTutorialLevel": "levelBoom",
+    game_.UseController(
+        "MMMablesTutorialController",
+        R"("_destroyTutorialLevel": "levelDestroy", "_boomTutorialLevel": "levelBoom",
                            "_PopupTutorialResult": "result")");
     game_.AddSceneObjects(R"(
       { "id": "levelDestroy", "name": "DestroyLevel", "template": "FixtureMap", "active": false,
-        "components": [ { "type": "MMLevel", "MarblesNumber": )" + ColourList(destroyChain) + R"( } ] },
+        "components": [ { "type": "MMLevel", "MarblesNumber": )" +
+                          ColourList(destroyChain) + R"( } ] },
       { "id": "levelBoom", "name": "BoomLevel", "template": "FixtureMap", "active": false,
-        "components": [ { "type": "MMLevel", "MarblesNumber": )" + ColourList(boomChain) + R"( } ] },
+        "components": [ { "type": "MMLevel", "MarblesNumber": )" +
+                          ColourList(boomChain) + R"( } ] },
       { "name": "TutorialScene", "tag": "TutorialScene" },
       { "name": "SceneManager", "components": [ { "type": "MMTutorialSceneManager" } ] },
       { "name": "ButtonManager", "components": [ { "type": "MMButtonManager" } ] },
@@ -99,7 +112,8 @@ class TutorialGame {
                 "_imaDestroy": "imaDestroy", "_btnBoomTutorial": "btnBoom",
                 "_btnDestroyTutorial": "btnDestroy", "_imaHandBoom": "handBoom",
                 "_imaHandDestroy": "handDestroy" } ],
-            "children": [ )" + TutorialItemButton("Boom", 1.0f, -60.0f) + ",\n" +
+            "children": [ )" +
+                          TutorialItemButton("Boom", 1.0f, -60.0f) + ",\n" +
                           TutorialItemButton("Destroy", 1.0f, -60.0f) + R"( ] },
           { "id": "hub", "name": "Hub", "components": [ { "type": "RectTransform" },
               { "type": "Text", "raycastTarget": false }, { "type": "MMUIHubTutorial", "_lblTutorial": "hub" } ] },
@@ -111,13 +125,15 @@ class TutorialGame {
                 "_btnNextLevel": "btnResultNext" } ],
             "children": [ { "id": "resultPanel", "name": "ResultPanel", "active": false,
                 "components": [ { "type": "RectTransform" } ],
-                "children": [ )" + UiText("resultText") + ", " + UiText("resultInfo") + ", " +
+                "children": [ )" +
+                          UiText("resultText") + ", " + UiText("resultInfo") + ", " +
                           UiText("resultInfo2") + R"(,
                   { "id": "resultLose", "name": "LosePicture", "active": false, "components": [ { "type": "RectTransform" } ] },
                   { "id": "resultItem", "name": "Item", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] },
-                  )" + UiButton("btnResultMenu") + ", " + UiButton("btnResultRetry") + ", " +
-                          UiButton("btnResultNext") + R"( ] } ] })" +
-                          (extraObjects.empty() ? "" : ",\n" + extraObjects) + R"( ] })");
+                  )" + UiButton("btnResultMenu") +
+                          ", " + UiButton("btnResultRetry") + ", " + UiButton("btnResultNext") +
+                          R"( ] } ] })" + (extraObjects.empty() ? "" : ",\n" + extraObjects) +
+                          R"( ] })");
     // The scene the result's and the pause popup's retry load.
     const fs::path scenes = fs::path(game_.engine().options().contentDir) / "resources" / "scenes";
     fs::copy_file(scenes / "FixtureGame.json", scenes / "TutorialScene.json",

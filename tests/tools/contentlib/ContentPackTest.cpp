@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/AssetBundle.h"
 #include "game/content/Encrypt.h"
@@ -26,9 +25,9 @@ using ZOLT::CORE::ContentCheck;
 using ZOLT::CORE::ContentPacker;
 using ZOLT::UTILS::Encrypt;
 
-const std::vector<std::string> kBundles = {"resourcescene", "menuscene", "loadscene",
+const std::vector<std::string> kBundles = {"resourcescene", "menuscene",          "loadscene",
                                            "tutorialscene", "gamesceneadventure", "gamescene",
-                                           "duplicate", "resourcemap", "data"};
+                                           "duplicate",     "resourcemap",        "data"};
 
 std::unique_ptr<engine::AssetBundle> Open(const fs::path& file, std::string* error) {
   auto bytes = ReadBytes(file);
@@ -123,8 +122,8 @@ TEST(ContentPackTest, BuildWritesTheNineEncipheredBundlesAndTheBuiltInResources)
   // Built-in: the project file, the start-up scene, the picture it names with its sidecar,
   // the font; not the picture nobody at start-up names.
   const fs::path resources = fixture.out() / "resources";
-  for (const char* path : {"project.json", "scenes/SceneFlash.json", "logo.png", "logo.meta",
-                           "DejaVuSans.ttf"}) {
+  for (const char* path :
+       {"project.json", "scenes/SceneFlash.json", "logo.png", "logo.meta", "DejaVuSans.ttf"}) {
     EXPECT_TRUE(fs::is_regular_file(resources / path)) << path;
   }
   EXPECT_FALSE(fs::exists(resources / "dot.png"));
@@ -143,7 +142,8 @@ TEST(ContentPackTest, SameInputGivesSameBytesAndStaleOutputsGo) {
   // A copy in a second folder has the same bytes.
   std::string error;
   TempDir other;
-  ASSERT_TRUE(ContentPacker::Build(fixture.source(), fixture.stage(), other.path(), error)) << error;
+  ASSERT_TRUE(ContentPacker::Build(fixture.source(), fixture.stage(), other.path(), error))
+      << error;
   EXPECT_EQ(Tree(other.path()), first);
 
   // A built-in file dropped from the sources leaves the output with the next build; a file
@@ -175,7 +175,8 @@ TEST(ContentPackTest, BuildRefusesSourcesItCannotSort) {
     PackFixture fixture;
     WriteText(fixture.source() / c.file, c.text);
     std::string error;
-    const auto built = ContentPacker::Build(fixture.source(), fixture.stage(), fixture.out(), error);
+    const auto built =
+        ContentPacker::Build(fixture.source(), fixture.stage(), fixture.out(), error);
     EXPECT_FALSE(built);
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
@@ -203,33 +204,46 @@ TEST(ContentPackTest, CheckPassesTheFixtureAndNamesEachBrokenReference) {
     std::vector<std::string> expected;  // all in one problem line
   };
   const std::vector<Case> cases = {
-      {"a level naming a missing map kind", "data/levels.json",
+      {"a level naming a missing map kind",
+       "data/levels.json",
        R"({ "map_0": { "mapkind": "mk_01", "collection": "cm_0" },
             "map_1": { "mapkind": "mk_99", "collection": "cm_1" } })",
        {"levels.json", "map_1", "mk_99"}},
-      {"a scene naming a missing template", "scenes/menuscene/FixtureMenu.json",
+      {"a scene naming a missing template",
+       "scenes/menuscene/FixtureMenu.json",
        R"({ "objects": [ { "name": "Decor", "template": "NoSuchDecor" } ] })",
        {"FixtureMenu", "NoSuchDecor"}},
-      {"a template naming a missing template", "templates/FixtureDecor.json",
+      {"a template naming a missing template",
+       "templates/FixtureDecor.json",
        R"({ "objects": [ { "name": "Outer", "children": [ { "name": "In", "template": "Gone" } ] } ] })",
        {"FixtureDecor", "Gone"}},
-      {"an unknown colour code", "data/collection_marbles.json",
+      {"an unknown colour code",
+       "data/collection_marbles.json",
        R"({ "cm_0": { "CollectionMarbleOne": "0000000011000000" },
             "cm_1": { "CollectionMarbleOne": "00000000" } })",
        {"cm_0", "CollectionMarbleOne", "11000000"}},
-      {"a map kind without its track template", "data/map_kinds.json",
+      {"a map kind without its track template",
+       "data/map_kinds.json",
        R"({ "mk_01": { "mk_name": "FixtureTrack" }, "mk_02": { "mk_name": "NoTrack" } })",
        {"mk_02", "NoTrack", "resourcemap"}},
-      {"a track template without MMLevel", "templates/FixtureTrack.json",
+      {"a track template without MMLevel",
+       "templates/FixtureTrack.json",
        R"({ "objects": [ { "name": "FixtureTrack" } ] })",
        {"FixtureTrack", "MMLevel"}},
-      {"a scene with an unknown component", "scenes/gamescene/FixtureGame.json",
+      {"a scene with an unknown component",
+       "scenes/gamescene/FixtureGame.json",
        R"({ "objects": [ { "name": "G", "components": [ { "type": "NoSuchComponent" } ] } ] })",
        {"FixtureGame", "NoSuchComponent"}},
-      {"a level file that is not JSON", "data/levels.json", "{ \"map_0\": ", {"levels.json", "JSON"}},
-      {"a scene bundle without its scene", "scenes/loadscene/FixtureLoad.json", "",
+      {"a level file that is not JSON",
+       "data/levels.json",
+       "{ \"map_0\": ",
+       {"levels.json", "JSON"}},
+      {"a scene bundle without its scene",
+       "scenes/loadscene/FixtureLoad.json",
+       "",
        {"loadscene", "0 scenes"}},
-      {"a built-in scene that extends another", "resources/scenes/Extra.json",
+      {"a built-in scene that extends another",
+       "resources/scenes/Extra.json",
        R"({ "extends": "gamescene/FixtureGame.json", "objects": [] })",
        {"Extra", "resources/scenes/Extra.json", "\"extends\""}},
       {"a damaged bundle", "", "resourcemap", {"resourcemap", "damaged"}},
@@ -389,9 +403,9 @@ TEST(ContentPackTest, ToolBuildsListsAndChecks) {
   PackFixture fixture;
   TempDir scratch;
   const fs::path out = scratch.path() / "content";
-  auto [status, text] = Tool("build " + fixture.source().string() + " " +
-                                 fixture.stage().string() + " " + out.string(),
-                             scratch);
+  auto [status, text] = Tool(
+      "build " + fixture.source().string() + " " + fixture.stage().string() + " " + out.string(),
+      scratch);
   ASSERT_EQ(status, 0) << text;
   EXPECT_NE(text.find("9 bundles"), std::string::npos) << text;
 
@@ -412,8 +426,9 @@ TEST(ContentPackTest, ToolBuildsListsAndChecks) {
   EXPECT_EQ(status, 1) << text;
   EXPECT_NE(text.find("stray.up"), std::string::npos) << text;
 
-  for (const std::string& bad : {std::string("check"), "check " + (scratch.path() / "none").string(),
-                                 "list " + (scratch.path() / "none.up").string()}) {
+  for (const std::string& bad :
+       {std::string("check"), "check " + (scratch.path() / "none").string(),
+        "list " + (scratch.path() / "none.up").string()}) {
     std::tie(status, text) = Tool(bad, scratch);
     EXPECT_EQ(status, 2) << bad << ": " << text;
   }
