@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -31,6 +32,15 @@ class AudioDevice {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   /// Once a frame, with the real seconds since the previous call.
   virtual void Update(double realSeconds) = 0;
+
+  /// The loudest samples of the summed voices so far, in full-scale units (1 is the most a
+  /// sample can hold): before the device's limiter, and as it left the device.
+  struct MixPeak {
+    float summed = 0.0f;
+    float output = 0.0f;
+  };
+  /// Empty when the device cannot tell (SDL_mixer sums its channels out of our sight).
+  virtual std::optional<MixPeak> mixPeak() const { return std::nullopt; }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +21,8 @@ AudioSystem::AudioSystem(Engine& engine, AudioDevice* device)
   report["device"] = device_ ? std::string(device_->name()) : std::string("none");
   report["plays"] = 0;
   report["clips"] = nlohmann::json::object();
+  report["maxCopies"] = 0;
+  ReportMix(true);
 }
 
 AudioSystem::~AudioSystem() {
@@ -45,7 +48,18 @@ void AudioSystem::Play(AudioSource& source, std::shared_ptr<AudioClip> clip, flo
   if (!device_) return;
   const VoiceId id = device_->Play(clip, source.EffectiveVolume(scale), loop);
   if (id == 0) return;
-  voices_.push_back({id, &source, &source, std::move(clip), scale, main, false});
+  voices_.push_back({id, &source, &source, clip, scale, main, false});
+  const int copies = CopiesOf(*clip);
+  if (copies > maxCopies_) {
+    maxCopies_ = copies;
+    engine_.report().Section("audio")["maxCopies"] = copies;
+  }
+}
+
+int AudioSystem::CopiesOf(const AudioClip& clip) const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
+    return v.clip.get() == &clip && device_->IsPlaying(v.id);
+  }));
 }
 
 void AudioSystem::Stop(const AudioSource& source, bool mainOnly) {
@@ -96,6 +110,20 @@ void AudioSystem::EndFrame() {
     return false;
   });
   device_->Update(engine_.clock().unscaledDeltaTime());
+  ReportMix(false);
+}
+
+void AudioSystem::ReportMix(bool always) {
+  const auto peak = device_ ? device_->mixPeak() : std::nullopt;
+  if (!peak ||
+      (!always && peak->summed == reportedPeak_.summed && peak->output == reportedPeak_.output)) {
+    return;
+  }
+  reportedPeak_ = *peak;
+  auto rounded = [](float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; };
+  nlohmann::json& report = engine_.report().Section("audio");
+  report["peakSummed"] = rounded(peak->summed);
+  report["peak"] = rounded(peak->output);
 }
 
 void AudioSystem::Record(const AudioClip& clip) {

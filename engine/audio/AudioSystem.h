@@ -17,7 +17,9 @@ class Engine;
 /// playing sound's volume from its source (volume, mute) times the sound's own scale and
 /// the master volume, stops the sounds of sources that were disabled or destroyed, forgets
 /// ended ones and advances the device. It adds a summary of what played to the run's
-/// report ("audio": device, plays, plays per clip).
+/// report ("audio": device, plays, plays per clip, the most copies of one clip that played
+/// at once, and where the device mixes itself, the loudest sample of the mix before and after
+/// its limiter in full-scale units: peakSummed, peak).
 ///
 /// The app creates it with a device (null: nothing plays), registers it with
 /// Engine::AddSystem, and destroys it before the engine.
@@ -63,11 +65,15 @@ class AudioSystem final : public EngineSystem {
     bool paused = false;
   };
   void Record(const AudioClip& clip);
+  int CopiesOf(const AudioClip& clip) const;
+  void ReportMix(bool always);
 
   Engine& engine_;
   AudioDevice* device_;
   float masterVolume_ = 1.0f;
   std::vector<Voice> voices_;
+  int maxCopies_ = 0;
+  AudioDevice::MixPeak reportedPeak_;
   AudioSystem* previous_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/audio/RecordingAudioDevice.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/audio/AudioClip.h"
 
@@ -10,7 +12,7 @@ VoiceId RecordingAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float 
   if (!clip) return 0;
   const VoiceId id = next_++;
   played_.push_back({clip->name(), volume, loop, now_});
-  voices_.push_back({id, clip->name(), volume, loop, false, 0.0, clip->length()});
+  voices_.push_back({id, clip->name(), volume, loop, false, 0.0, clip->length(), Decoded(clip)});
   return id;
 }
 
@@ -42,8 +44,47 @@ bool RecordingAudioDevice::IsPlaying(VoiceId voice) const {
   return Find(voice) != nullptr;
 }
 
+std::shared_ptr<const PcmSamples> RecordingAudioDevice::Decoded(
+    const std::shared_ptr<const AudioClip>& clip) {
+  Decoding& d = decoded_[clip.get()];
+  if (d.clip.expired() || d.clip.lock() != clip) d = {clip, DecodePcm(*clip)};
+  return d.pcm;
+}
+
+void RecordingAudioDevice::Mix(std::size_t frames) {
+  mix_.assign(frames * 2, 0.0f);
+  for (const Voice& v : voices_) {
+    if (v.paused || !v.pcm || v.volume <= 0.0f || v.pcm->frames() == 0) continue;
+    const PcmSamples& pcm = *v.pcm;
+    const std::size_t length = pcm.frames();
+    const std::size_t right = pcm.channels > 1 ? 1 : 0;  // a mono clip plays on both sides
+    const float gain = v.volume;
+    const double first = v.elapsed * pcm.sampleRate;
+    const double step = static_cast<double>(pcm.sampleRate) / kMixRate;
+    for (std::size_t f = 0; f < frames; ++f) {
+      auto at = static_cast<std::size_t>(first + static_cast<double>(f) * step);
+      if (at >= length) {
+        if (!v.loop) break;
+        at %= length;
+      }
+      const float* frame = &pcm.samples[at * static_cast<std::size_t>(pcm.channels)];
+      mix_[2 * f] += gain * frame[0];
+      mix_[2 * f + 1] += gain * frame[right];
+    }
+  }
+  for (const float s : mix_) {
+    peak_.summed = std::max(peak_.summed, std::fabs(s));
+    peak_.output = peak_.summed;
+  }
+}
+
 void RecordingAudioDevice::Update(double realSeconds) {
+  const std::int64_t from = std::llround(now_ * kMixRate);
   now_ += realSeconds;
+  const std::int64_t to = std::llround(now_ * kMixRate);
+  if (to > from) Mix(static_cast<std::size_t>(to - from));
+  // Voices keep their own samples; an entry whose clip is gone is only memory.
+  std::erase_if(decoded_, [](const auto& entry) { return entry.second.clip.expired(); });
   for (Voice& v : voices_) {
     if (!v.paused) v.elapsed += realSeconds;
   }

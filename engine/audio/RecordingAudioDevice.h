@@ -1,15 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMix.h"
 
 namespace engine {
 
 /// Plays nothing aloud but keeps what was played, so tests and headless reports can look at
 /// it. Sounds last their clip's length on the time passed to Update (paused time excluded);
-/// looping ones until stopped.
+/// looping ones until stopped. Update also mixes the WAV voices as a sound card would (each
+/// at its volume, summed) and keeps the peaks, so
+/// a headless run shows how loud its loudest moment was. Other clips count but are not mixed.
 class RecordingAudioDevice final : public AudioDevice {
  public:
   struct Played {
@@ -26,7 +31,10 @@ class RecordingAudioDevice final : public AudioDevice {
     bool paused = false;
     double elapsed = 0.0;
     double length = 0.0;
+    std::shared_ptr<const PcmSamples> pcm;  // null: not mixed
   };
+  /// The rate the mix is made at.
+  static constexpr int kMixRate = 44100;
 
   std::string_view name() const override { return "recording"; }
   VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
@@ -36,6 +44,7 @@ class RecordingAudioDevice final : public AudioDevice {
   void Stop(VoiceId voice) override;
   bool IsPlaying(VoiceId voice) const override;
   void Update(double realSeconds) override;
+  std::optional<MixPeak> mixPeak() const override { return peak_; }
 
   /// Every sound started, in order.
   const std::vector<Played>& played() const { return played_; }
@@ -49,6 +58,16 @@ class RecordingAudioDevice final : public AudioDevice {
     return const_cast<Voice*>(static_cast<const RecordingAudioDevice*>(this)->Find(voice));
   }
 
+  std::shared_ptr<const PcmSamples> Decoded(const std::shared_ptr<const AudioClip>& clip);
+  void Mix(std::size_t frames);
+
+  struct Decoding {
+    std::weak_ptr<const AudioClip> clip;
+    std::shared_ptr<const PcmSamples> pcm;
+  };
+  std::unordered_map<const AudioClip*, Decoding> decoded_;
+  std::vector<float> mix_;  // stereo frames of the current update
+  MixPeak peak_;
   std::vector<Played> played_;
   std::vector<Voice> voices_;
   VoiceId next_ = 1;
