@@ -45,15 +45,31 @@ void AudioSystem::Play(AudioSource& source, std::shared_ptr<AudioClip> clip, flo
                        bool main) {
   if (!clip) return;
   Record(*clip);
-  if (!device_) return;
+  if (!device_ || !MakeRoomFor(*clip)) return;
   const VoiceId id = device_->Play(clip, source.EffectiveVolume(scale), loop);
   if (id == 0) return;
-  voices_.push_back({id, &source, &source, clip, scale, main, false});
+  voices_.push_back({id, &source, &source, clip, scale, main, false, loop});
   const int copies = CopiesOf(*clip);
   if (copies > maxCopies_) {
     maxCopies_ = copies;
     engine_.report().Section("audio")["maxCopies"] = copies;
   }
+}
+
+// A sound played again and again (every marble the hole swallows) piles up copies that add
+// only loudness. The newest copy is the one in step with what the player sees, and the oldest
+// is furthest into its fading tail, so the oldest makes way rather than the new one being
+// dropped: the sound then lasts until the last event instead of falling silent after the
+// first few. Loops are somebody's music and are never cut.
+bool AudioSystem::MakeRoomFor(const AudioClip& clip) {
+  if (CopiesOf(clip) < kMaxCopiesPerClip) return true;
+  const auto oldest = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
+    return v.clip.get() == &clip && !v.loop && device_->IsPlaying(v.id);
+  });
+  if (oldest == voices_.end()) return false;
+  device_->Stop(oldest->id);
+  voices_.erase(oldest);
+  return true;
 }
 
 int AudioSystem::CopiesOf(const AudioClip& clip) const {

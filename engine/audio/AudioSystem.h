@@ -21,6 +21,9 @@ class Engine;
 /// at once, and where the device mixes itself, the loudest sample of the mix before and after
 /// its limiter in full-scale units: peakSummed, peak).
 ///
+/// At most kMaxCopiesPerClip copies of one clip play at once, whichever sources play them:
+/// a further copy restarts the oldest one-shot copy (why: MakeRoomFor).
+///
 /// The app creates it with a device (null: nothing plays), registers it with
 /// Engine::AddSystem, and destroys it before the engine.
 class AudioSystem final : public EngineSystem {
@@ -29,6 +32,8 @@ class AudioSystem final : public EngineSystem {
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
+
+  static constexpr int kMaxCopiesPerClip = 3;
 
   /// The most recently made system still alive; null when there is none.
   static AudioSystem* Current();
@@ -63,10 +68,13 @@ class AudioSystem final : public EngineSystem {
     float scale = 1.0f;
     bool main = false;
     bool paused = false;
+    bool loop = false;
   };
   void Record(const AudioClip& clip);
   int CopiesOf(const AudioClip& clip) const;
   void ReportMix(bool always);
+  /// Makes room for one more copy of `clip`; false when every copy is a loop.
+  bool MakeRoomFor(const AudioClip& clip);
 
   Engine& engine_;
   AudioDevice* device_;

@@ -6,8 +6,9 @@
 
 namespace engine::test {
 
-/// A 16-bit PCM WAV file of a quiet 440 Hz tone.
-inline std::vector<std::uint8_t> WavBytes(int rate, int channels, int frames) {
+/// A 16-bit PCM WAV file of a 440 Hz tone, quiet unless told (`amplitude` up to 32767).
+inline std::vector<std::uint8_t> WavBytes(int rate, int channels, int frames,
+                                          double amplitude = 2000.0) {
   std::vector<std::uint8_t> b;
   auto u16 = [&b](std::uint32_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
@@ -34,7 +35,7 @@ inline std::vector<std::uint8_t> WavBytes(int rate, int channels, int frames) {
   u32(data);
   for (int i = 0; i < frames; ++i) {
     const auto s =
-        static_cast<std::int16_t>(2000.0 * std::sin(i * 2.0 * 3.14159265 * 440.0 / rate));
+        static_cast<std::int16_t>(amplitude * std::sin(i * 2.0 * 3.14159265 * 440.0 / rate));
     for (int c = 0; c < channels; ++c) u16(static_cast<std::uint16_t>(s));
   }
   return b;
