@@ -12,6 +12,9 @@ namespace engine {
 
 namespace {
 
+constexpr float kKnee = 0.75f;
+constexpr float kCeiling = 0.98f;
+
 std::uint32_t Le(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
@@ -65,6 +68,13 @@ std::shared_ptr<const PcmSamples> DecodePcm(const AudioClip& clip) {
     at = body + size + (size & 1);
   }
   return nullptr;
+}
+
+float SoftLimit(float sample) {
+  const float a = std::fabs(sample);
+  if (a <= kKnee) return sample;
+  const float bent = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
+  return std::copysign(bent, sample);
 }
 
 }  // namespace engine

@@ -8,6 +8,12 @@ namespace engine {
 
 class AudioClip;
 
+/// Every device scales each voice by this (about -8 dB) before the voices are summed. The
+/// clips are normalised close to full scale, so at 1 two of them on top of each other clip;
+/// at 0.4 the loudest moment of a lost level (three hole copies, the lose jingle and the
+/// music) still fits under full scale on a mixer that has no limiter of its own.
+inline constexpr float kMixHeadroom = 0.4f;
+
 /// The decoded samples of a clip in full-scale units (-1..1), channels interleaved.
 struct PcmSamples {
   int sampleRate = 0;
@@ -21,5 +27,9 @@ struct PcmSamples {
 /// Decodes a WAV clip of integer PCM (8, 16, 24 or 32 bits) or 32-bit float samples; null for
 /// anything else (Ogg Vorbis needs the mixer's decoder).
 std::shared_ptr<const PcmSamples> DecodePcm(const AudioClip& clip);
+
+/// The summed mix as it leaves the device: unchanged below a knee, then bent smoothly toward
+/// a ceiling just under full scale, so loud moments get squashed instead of clipped.
+float SoftLimit(float sample);
 
 }  // namespace engine

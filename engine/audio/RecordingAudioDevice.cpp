@@ -58,7 +58,7 @@ void RecordingAudioDevice::Mix(std::size_t frames) {
     const PcmSamples& pcm = *v.pcm;
     const std::size_t length = pcm.frames();
     const std::size_t right = pcm.channels > 1 ? 1 : 0;  // a mono clip plays on both sides
-    const float gain = v.volume;
+    const float gain = v.volume * kMixHeadroom;
     const double first = v.elapsed * pcm.sampleRate;
     const double step = static_cast<double>(pcm.sampleRate) / kMixRate;
     for (std::size_t f = 0; f < frames; ++f) {
@@ -74,7 +74,7 @@ void RecordingAudioDevice::Mix(std::size_t frames) {
   }
   for (const float s : mix_) {
     peak_.summed = std::max(peak_.summed, std::fabs(s));
-    peak_.output = peak_.summed;
+    peak_.output = std::max(peak_.output, std::fabs(SoftLimit(s)));
   }
 }
 

@@ -13,8 +13,9 @@ namespace engine {
 /// Plays nothing aloud but keeps what was played, so tests and headless reports can look at
 /// it. Sounds last their clip's length on the time passed to Update (paused time excluded);
 /// looping ones until stopped. Update also mixes the WAV voices as a sound card would (each
-/// at its volume, summed) and keeps the peaks, so
-/// a headless run shows how loud its loudest moment was. Other clips count but are not mixed.
+/// at its volume and the mix headroom, summed, then the soft limiter) and keeps the peaks,
+/// so a headless run shows how loud its loudest moment was. Other clips count but are not
+/// mixed.
 class RecordingAudioDevice final : public AudioDevice {
  public:
   struct Played {

@@ -123,6 +123,13 @@ TEST(EndToEndTest, BuiltInPlayerWinsTheFirstLevelAndAnIdleGameIsLost) {
   EXPECT_EQ(lost["result"], "lose") << lost.dump(2);
   EXPECT_EQ(lost["shots"], 0);
   EXPECT_EQ(lost["stars"], 0);
+  // The whole chain runs into the hole, each marble playing its sound: the game's loudest
+  // moment.
+  const nlohmann::json& audio = idle.report["audio"];
+  EXPECT_GT(audio["clips"].value("hole", 0), 10) << audio.dump(2);
+  EXPECT_EQ(audio["maxCopies"], 3);
+  EXPECT_LT(audio["peakSummed"].get<double>(), 1.0) << "even a mixer without a limiter";
+  EXPECT_LT(audio["peak"].get<double>(), 1.0);
 }
 
 TEST(EndToEndTest, BuiltInPlayerWinsAtLeastEightOfTheFirstTenLevels) {

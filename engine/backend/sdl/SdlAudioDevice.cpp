@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMix.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -18,8 +19,11 @@ constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 256;
 bool g_open = false;
 
+// SDL_mixer adds its channels up and clamps the sum to full scale, with no limiter we could
+// put in between, so the headroom has to go on each channel's volume.
 int MixVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  return static_cast<int>(
+      std::lround(std::clamp(volume, 0.0f, 1.0f) * kMixHeadroom * MIX_MAX_VOLUME));
 }
 }  // namespace
 

@@ -8,8 +8,9 @@
 namespace engine {
 
 /// Sounds through SDL_mixer: one mixer channel per playing sound (more channels are made
-/// when all are busy). Clips are decoded on first play and kept while the clip lives.
-/// Only one can be open at a time (the mixer is global).
+/// when all are busy), each at its volume times the mix headroom (kMixHeadroom). Clips are
+/// decoded on first play and kept while the clip lives. Only one can be open at a time (the
+/// mixer is global).
 class SdlAudioDevice final : public AudioDevice {
  public:
   /// Opens SDL audio and the mixer; null and the reason when that fails.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMix.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -63,6 +64,8 @@ TEST_F(VoiceLimitTest, TheNewestCopiesOfAClipPlay) {
     source_->Stop();
   }
   EXPECT_EQ(report()["plays"], 1 + limit + limit + 1 + 26);
+  EXPECT_GE(report()["peakSummed"].get<double>(), kMixHeadroom * 0.99) << "the mix is reported";
+  EXPECT_LT(report()["peak"].get<double>(), 1.0);
 }
 
 TEST_F(VoiceLimitTest, ALoopIsNeverCutAndOtherClipsHaveTheirOwnLimit) {
