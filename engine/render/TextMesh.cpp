@@ -14,6 +14,12 @@ namespace {
 constexpr float kEstimatedAdvance = 0.55f;
 constexpr float kEstimatedLineHeight = 1.2f;
 
+// The eight neighbours of a pixel, diagonals shortened so the outline is even all round.
+constexpr float kDiagonal = 0.70710678f;
+const Vec2 kOutlineDirections[8] = {
+    {1.0f, 0.0f},  {kDiagonal, kDiagonal},   {0.0f, 1.0f},  {-kDiagonal, kDiagonal},
+    {-1.0f, 0.0f}, {-kDiagonal, -kDiagonal}, {0.0f, -1.0f}, {kDiagonal, -kDiagonal}};
+
 std::size_t CodePoints(const std::string& s) {
   return static_cast<std::size_t>(std::count_if(
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -30,6 +36,8 @@ void TextMesh::Bind(Fields& fields) {
   fields("color", color_);
   fields("anchor", anchor_);
   fields("alignment", alignment_);
+  fields("outlineColor", outlineColor_);
+  fields("outlineWidth", outlineWidth_);
   if (fields.loading()) linesDirty_ = true;
 }
 
@@ -135,16 +143,26 @@ void TextMesh::Draw(DrawContext& ctx) {
       const Vec2 corners[4] = {
           {x, y}, {x + s.width, y}, {x, y - s.height}, {x + s.width, y - s.height}};
       const Vec2 uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-      auto& verts = ctx.vertices();
-      auto& idx = ctx.indices();
-      verts.clear();
-      idx.clear();
-      for (int k = 0; k < 4; ++k) {
-        const Vec4 p = m * Vec4{corners[k] * em, 0.0f, 1.0f};
-        verts.push_back({{p.x, p.y}, color_, uvs[k]});
+      auto quad = [&](Vec2 offset, Color color) {
+        auto& verts = ctx.vertices();
+        auto& idx = ctx.indices();
+        verts.clear();
+        idx.clear();
+        for (int k = 0; k < 4; ++k) {
+          const Vec4 p = m * Vec4{(corners[k] + offset) * em, 0.0f, 1.0f};
+          verts.push_back({{p.x, p.y}, color, uvs[k]});
+        }
+        AppendQuad(idx, verts, 0, 1, 3, 2);
+        Submit(ctx, t.texture, verts, idx);
+      };
+      if (HasOutline()) {
+        // The glyphs' own coverage, tinted dark and drawn around the text: an outline
+        // without a second rasterisation, fading with the text.
+        Color around = outlineColor_;
+        around.a *= color_.a;
+        for (const Vec2 dir : kOutlineDirections) quad(dir * outlineWidth_, around);
       }
-      AppendQuad(idx, verts, 0, 1, 3, 2);
-      Submit(ctx, t.texture, verts, idx);
+      quad(Vec2{0.0f}, color_);
     }
     y -= LineAdvance(s);
   }

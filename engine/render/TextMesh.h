@@ -36,7 +36,9 @@ struct FieldCodec<TextAlignment> : NamedEnumCodec<TextAlignment, kTextAlignmentN
 /// Text in the world. A line's em is fontSize * characterSize / 10 world units tall (times
 /// the object's scale); the text block sits on the object's origin by `anchor`, its lines
 /// ('\n' separated) lined up by `alignment`. Glyphs are rasterised at the size they appear
-/// on the output, so text stays sharp at any zoom.
+/// on the output, so text stays sharp at any zoom. An outline (`outlineWidth` ems, 0 for
+/// none) is the text drawn in `outlineColor` shifted eight ways under it; its alpha follows
+/// the text's, and it is left out of the bounds.
 class TextMesh final : public Renderer, public AnimatableColor {
  public:
   Color animColor() const override { return color_; }
@@ -44,7 +46,7 @@ class TextMesh final : public Renderer, public AnimatableColor {
   static constexpr int kDefaultFontSize = 13;
 
   /// Fields: text, font, fontSize, characterSize, lineSpacing, color, anchor, alignment,
-  /// plus the Renderer's.
+  /// outlineColor, outlineWidth, plus the Renderer's.
   void Bind(Fields& fields) override;
 
   const std::string& text() const { return text_; }
@@ -64,6 +66,12 @@ class TextMesh final : public Renderer, public AnimatableColor {
   void SetAnchor(TextAnchor a) { anchor_ = a; }
   TextAlignment alignment() const { return alignment_; }
   void SetAlignment(TextAlignment a) { alignment_ = a; }
+  Color outlineColor() const { return outlineColor_; }
+  void SetOutlineColor(Color c) { outlineColor_ = c; }
+  /// In ems; 0 (the default) draws no outline.
+  float outlineWidth() const { return outlineWidth_; }
+  void SetOutlineWidth(float ems) { outlineWidth_ = ems > 0.0f ? ems : 0.0f; }
+  bool HasOutline() const { return outlineWidth_ > 0.0f && outlineColor_.a > 0.0f; }
 
   /// Box of the text in the object's own space: measured once drawn, estimated before.
   Bounds localBounds() const;
@@ -90,6 +98,8 @@ class TextMesh final : public Renderer, public AnimatableColor {
   Color color_ = Color::White();
   TextAnchor anchor_ = TextAnchor::UpperLeft;
   TextAlignment alignment_ = TextAlignment::Left;
+  Color outlineColor_ = Color{0.0f, 0.0f, 0.0f, 1.0f};
+  float outlineWidth_ = 0.0f;
 
   mutable std::vector<std::string> lines_;
   mutable std::vector<LineSize> sizes_;  // in ems; estimated until measured by a draw

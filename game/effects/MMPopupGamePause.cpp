@@ -5,7 +5,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/adventure/MMarbleAdventureController.h"
 #include "game/economy/MMAdsManager.h"
 #include "game/gameplay/MMGamePlayManager.h"
@@ -14,6 +18,28 @@
 #include "game/tutorial/MMMablesTutorialController.h"
 
 namespace ZOLT::MARBLE {
+
+namespace {
+
+bool IsSelfOrChild(const engine::GameObject* hit, const engine::GameObject& button) {
+  for (const engine::GameObject* o = hit; o != nullptr;
+       o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    if (o == &button) return true;
+  }
+  return false;
+}
+
+// A key must not reach a button a finger could not: one hidden, switched off or covered by
+// a panel drawn over it (which is how a result screen or a question blocks the pause).
+bool Tappable(engine::ui::Button* button) {
+  if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+  const auto* rect = button->gameObject().GetComponent<engine::ui::RectTransform>();
+  const engine::EventSystem* events = engine::EventSystem::current();
+  if (!rect || !events) return true;
+  return IsSelfOrChild(events->RaycastUi(rect->screenRect().center()), button->gameObject());
+}
+
+}  // namespace
 
 void MMPopupGamePause::Bind(engine::Fields& f) {
   f("_PanelPause", _PanelPause);
@@ -64,6 +90,18 @@ void MMPopupGamePause::Awake() {
 
 void MMPopupGamePause::Start() {
   if (_animPause) _animPause->SetBool(_paraAnim, false);
+}
+
+void MMPopupGamePause::Update() {
+  if (engine().input().GetKeyDown(engine::Key::Escape)) Back();
+}
+
+void MMPopupGamePause::Back() {
+  // A panel still playing its closing animation counts as closed: Back opens it again, as a
+  // tap on the pause button would.
+  const bool open = _PanelPause && _PanelPause->activeInHierarchy() && !_hidePanel.running();
+  engine::ui::Button* button = open ? _btnClose : _btnShow;
+  if (Tappable(button)) button->onClick().Invoke();
 }
 
 void MMPopupGamePause::Show() {

@@ -30,6 +30,10 @@ class MMarbleAdventureController;
 /// tutorial scene and ShowAtAventure in the adventure scene, and Close),
 /// "_btnBackMenuTutorial" and "_btnRestarTutorial" (the tutorial scene's menu and restart
 /// buttons, wired to _BackMenuTutorial and _RestarTutorial).
+///
+/// The back key (Escape) presses the pause button, or the continue button while the panel is
+/// open, but only a button the player could tap at that moment: shown, interactable and not
+/// under another panel (a result screen, the leave-the-game question, an intro panel).
 class MMPopupGamePause final : public MMPopup {
  public:
   /// Game seconds between opening and stopping time.
@@ -40,6 +44,10 @@ class MMPopupGamePause final : public MMPopup {
   void Bind(engine::Fields& fields) override;
   void Awake() override;
   void Start() override;
+  void Update() override;
+
+  /// What the back key does (see above); nothing when neither button can be tapped.
+  void Back();
 
   /// Opens the pause popup of the classic scene; nothing once the game has ended.
   void Show() override;

@@ -604,7 +604,8 @@ engine::Sequence MMMablesController::_ShowBonusLabels() {
     if (pusher == nullptr) continue;
     const std::vector<engine::Vec3> points = pusher->GetPositionBonus();
     for (std::size_t i = 0; i < points.size(); ++i) {
-      _MakeLabel(LblBonusTemplate, points[i], "+20", MARMarbleColor::Unknown, 1000, 1.0f / 3.0f);
+      _MakeLabel(LblBonusTemplate, points[i], "+20", MARMarbleColor::Unknown, 1000, 1.0f / 3.0f,
+                 false);
       if (i % 3 == 0) MMSound::Play(MUSIC::BONUS);
       co_await engine::Wait(0.05);
     }

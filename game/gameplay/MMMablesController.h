@@ -9,10 +9,12 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/render/Material.h"
 #include "game/data/MARCollection.h"
 #include "game/data/MARMarble.h"
 #include "game/data/MARMarbleColor.h"
+#include "game/gameplay/MMLabelPlacement.h"
 #include "game/gameplay/MMRankingLevel.h"
 #include "game/gameplay/UIColor.h"
 
@@ -334,9 +336,12 @@ class MMMablesController : public engine::Component {
   engine::Sequence _RandomGift();
   /// A world label from `tmpl` at `place` with `text`, tinted, sorting order `order`,
   /// moved by `rise` along the controller's up direction over 0.5 s, removed after 3 s.
+  /// With `keepClear`, where it comes to rest is moved (see PlaceLabel) off the labels
+  /// still shown and off the shooter's table, the whole rise shifted with it; the win's
+  /// bonus marks stay on the track they count.
   engine::GameObject* _MakeLabel(const engine::Template* tmpl, engine::Vec3 place,
                                  const std::string& text, MARMarbleColor color, int order,
-                                 float rise);
+                                 float rise, bool keepClear = true);
   /// The front part ahead of the gap between list positions `min` and `max` rolls back to
   /// the rear part, joins it, and both bounce by one spacing over the gap's divisor for
   /// `bounceSeconds` (0: the bounce ends at once), then `settleSeconds` pass. The connect
@@ -397,6 +402,14 @@ class MMMablesController : public engine::Component {
   std::vector<std::pair<int, EndGameHandler>> _endGameHandlers;
   int _nextEndGameHandler = 1;
   GameStats _stats;
+  /// The labels still shown and the boxes they rest in, for the next label to keep clear of.
+  struct ShownLabel {
+    engine::WeakRef<engine::GameObject> label;
+    LabelBox rest;
+  };
+  std::vector<ShownLabel> _shownLabels;
+  /// The shooter's table as the disc labels keep off (none without a table).
+  LabelKeepOut _LabelKeepOut() const;
   /// What a shot's sweep touched this frame, first touch first (kept to reuse its storage).
   struct HitContact {
     enum class Kind { Marble, Pusher, Barrier };

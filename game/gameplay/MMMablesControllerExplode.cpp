@@ -57,6 +57,22 @@ using GP = MMConfig::GAMEPLAY;
 using mables_controller::kGameLayer;
 using mables_controller::NumberText;
 
+// Room between two labels, in world units, so their outlines do not touch.
+constexpr float kLabelGap = 0.08f;
+// The top of the screen holds the score bar; labels come to rest below it.
+constexpr float kLabelTopMargin = 1.5f;
+
+// The part of the screen labels may rest in (everywhere without a main camera).
+LabelArea ScreenLabelArea() {
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return {};
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  const engine::Vec3 low = camera->ScreenToWorldPoint(engine::Vec3(0.0f, 0.0f, 0.0f));
+  const engine::Vec3 high = camera->ScreenToWorldPoint(engine::Vec3(w, h, 0.0f));
+  return {std::min(low.y, high.y), std::max(low.y, high.y) - kLabelTopMargin};
+}
+
 }  // namespace
 
 // ---- explosions
@@ -142,7 +158,7 @@ void MMMablesController::_NumberMarbleExplosiveByColor(MARMarbleColor color, int
 
 engine::GameObject* MMMablesController::_MakeLabel(const engine::Template* tmpl, engine::Vec3 place,
                                                    const std::string& text, MARMarbleColor color,
-                                                   int order, float rise) {
+                                                   int order, float rise, bool keepClear) {
   if (tmpl == nullptr) return nullptr;
   engine::GameObject* label =
       engine().Instantiate(*tmpl, place, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
@@ -155,8 +171,41 @@ engine::GameObject* MMMablesController::_MakeLabel(const engine::Template* tmpl,
   if (auto* tint = label->GetComponent<MMColorTextScore>()) tint->SetColor(color);
   if (label->GetComponent<MMDestroyText>() == nullptr) engine().Destroy(*label, 3.0);
   const engine::Vec3 up = transform().up();
-  engine::MoveTo(engine().tweens(), label->transform(), place + up * rise, 0.5);
+  engine::Vec3 rest = place + up * rise;
+  const auto* mesh = label->GetComponent<engine::TextMesh>();
+  if (keepClear && mesh != nullptr) {
+    std::erase_if(_shownLabels, [](const ShownLabel& shown) {
+      return !shown.label || shown.label->isDestroyed() || !shown.label->activeInHierarchy();
+    });
+    // The box is judged where the label rests: it rises for half a second and then stays
+    // there for the rest of its life.
+    const engine::Bounds bounds = mesh->worldBounds();
+    const engine::Vec2 offset = engine::Vec2(bounds.center()) - engine::Vec2(place);
+    LabelBox box{engine::Vec2(rest) + offset, engine::Vec2(bounds.extents())};
+    std::vector<LabelBox> shown;
+    shown.reserve(_shownLabels.size());
+    for (const ShownLabel& s : _shownLabels) shown.push_back(s.rest);
+    const engine::Vec2 at = PlaceLabel(box, shown, _LabelKeepOut(), ScreenLabelArea(), kLabelGap);
+    const engine::Vec3 shift{at - box.center, 0.0f};
+    if (shift != engine::Vec3(0.0f)) {
+      place += shift;
+      rest += shift;
+      label->transform().SetPosition(place);
+    }
+    box.center = at;
+    _shownLabels.push_back({engine::WeakRef<engine::GameObject>(label), box});
+  }
+  engine::MoveTo(engine().tweens(), label->transform(), rest, 0.5);
   return label;
+}
+
+LabelKeepOut MMMablesController::_LabelKeepOut() const {
+  if (TableShooter == nullptr || !TableShooter->activeInHierarchy()) return {};
+  const auto* disc = TableShooter->GetComponent<engine::CircleCollider2D>();
+  if (disc == nullptr) return {};
+  const engine::Vec3 scale = TableShooter->transform().lossyScale();
+  return {engine::Vec2(TableShooter->transform().position()),
+          disc->radius() * std::max(std::abs(scale.x), std::abs(scale.y))};
 }
 
 void MMMablesController::_LblCompo(int numberCompo, engine::Vec3 positionLblCompo,

@@ -74,6 +74,41 @@ TEST_F(RenderTextMesh, AnchorsPlaceTheBlock) {
   }
 }
 
+TEST_F(RenderTextMesh, OutlineIsTheTextDrawnDarkAllRoundUnderIt) {
+  text->SetText("AB");  // one 12 x 120 px raster
+  text->SetColor(Color{1.0f, 0.5f, 0.0f, 0.5f});
+  text->SetOutlineColor(Color{0.1f, 0.1f, 0.1f, 1.0f});
+  text->SetOutlineWidth(0.1f);  // 9.6 px
+  world.frames.Step();
+  ASSERT_EQ(device.draws.size(), 9u);
+  const test::RecordingDevice::Draw& main = device.draws.back();
+  EXPECT_EQ(main.vertices[0].color.r, 1.0f);
+  const Box at = BoxOf(main);
+  Box around;
+  for (std::size_t i = 0; i + 1 < device.draws.size(); ++i) {
+    const test::RecordingDevice::Draw& d = device.draws[i];
+    EXPECT_EQ(d.texture, main.texture);
+    EXPECT_EQ(d.vertices[0].color.r, 0.1f);
+    EXPECT_FLOAT_EQ(d.vertices[0].color.a, 0.5f);  // fades with the text
+    const Box b = BoxOf(d);
+    EXPECT_NEAR(b.maxX - b.minX, at.maxX - at.minX, 1e-3);  // a shifted copy, not a bigger one
+    around.minX = std::min(around.minX, b.minX), around.maxX = std::max(around.maxX, b.maxX);
+    around.minY = std::min(around.minY, b.minY), around.maxY = std::max(around.maxY, b.maxY);
+  }
+  EXPECT_NEAR(at.minX - around.minX, 9.6f, 1e-3);
+  EXPECT_NEAR(around.maxX - at.maxX, 9.6f, 1e-3);
+  EXPECT_NEAR(at.minY - around.minY, 9.6f, 1e-3);
+  EXPECT_NEAR(around.maxY - at.maxY, 9.6f, 1e-3);
+
+  text->SetOutlineColor(Color{0.1f, 0.1f, 0.1f, 0.0f});  // a clear outline draws nothing extra
+  world.frames.Step();
+  EXPECT_EQ(device.draws.size(), 1u);
+  text->SetOutlineColor(Color{0.1f, 0.1f, 0.1f, 1.0f});
+  text->SetOutlineWidth(-1.0f);
+  world.frames.Step();
+  EXPECT_EQ(device.draws.size(), 1u);
+}
+
 TEST_F(RenderTextMesh, BoundsAreEstimatedBeforeTheFirstDraw) {
   world.system.SetDrawingEnabled(false);
   text->SetText("Hello");

@@ -79,5 +79,26 @@ TEST(MMExplosionTest, ClosingGapOfOneColourRollsBackAndExplodesTheSecondGroup) {
   EXPECT_NEAR(y1->GetPositionPath() - y2->GetPositionPath(), c.MarblesRadiusWithScaleAndMove, 1e-3);
 }
 
+TEST(MMExplosionTest, AShotsLabelsComeToRestApart) {
+  GameFixture game({kReaction});
+  game.Play();
+  game.Freeze(0);
+  game.ShootAt(MARMarbleColor::Red, 0, 4, 0.5f);
+  game.Step(40);  // every label has risen to where it stays
+  std::vector<const engine::TextMesh*> labels;
+  for (const auto* t : game.engine().FindObjectsOfType<engine::TextMesh>()) {
+    if (!t->text().empty()) labels.push_back(t);
+  }
+  ASSERT_GE(labels.size(), 3u);  // two scores and the combo, made where the groups were
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    for (std::size_t j = i + 1; j < labels.size(); ++j) {
+      const engine::Bounds a = labels[i]->worldBounds(), b = labels[j]->worldBounds();
+      const bool apart =
+          a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+      EXPECT_TRUE(apart) << labels[i]->text() << " over " << labels[j]->text();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game_test
