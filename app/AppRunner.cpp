@@ -150,8 +150,10 @@ std::optional<int> CheckOptions(const Options& options, engine::InputScript& scr
   return std::nullopt;
 }
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+// The game is laid out for a portrait phone screen of this shape; a wider window shows it
+// at full height between bars.
+constexpr int kDesignWidth = 540;
+constexpr int kDesignHeight = 960;
 
 /// A headless backend (drawing off, scripted input, screenshots through `capturer`, no
 /// browser) or a window.
@@ -159,25 +161,25 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& options, engine::Inp
                                              engine::RenderSystem& renderSystem,
                                              engine::Application& application,
                                              engine::FrameCapturer& capturer) {
+  engine::Screen::SetDesignSize(kDesignWidth, kDesignHeight);
   if (options.headless) {
-    engine::Screen::SetSize(kWidth, kHeight);
     renderSystem.SetDrawingEnabled(false);
     application.SetLauncher([](const std::vector<std::string>& argv) {
       engine::log::Info("[App] - headless: not opening '{}'", argv.empty() ? "" : argv.back());
       return true;
     });
-    auto headless = std::make_unique<engine::HeadlessBackend>(kWidth, kHeight);
+    auto headless = std::make_unique<engine::HeadlessBackend>(options.width, options.height);
     headless->SetInputScript(std::move(script));
     headless->SetScreenshots(options.screenshots);
-    headless->SetCapture(
-        [&capturer, &renderSystem](engine::Engine&, const std::string& path, std::string* e) {
-          return capturer.Capture(renderSystem, kWidth, kHeight, path, e);
-        });
+    headless->SetCapture([&capturer, &renderSystem](engine::Engine&, int w, int h,
+                                                    const std::string& path, std::string* e) {
+      return capturer.Capture(renderSystem, w, h, path, e);
+    });
     return headless;
   }
   engine::SdlWindow::Options window;
-  window.width = kWidth;
-  window.height = kHeight;
+  window.width = options.width;
+  window.height = options.height;
   auto windowed = std::make_unique<engine::SdlWindowBackend>(renderSystem, window);
   windowed->SetScreenshots(options.screenshots);
   return windowed;

@@ -11,6 +11,18 @@ bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && ptr == text.data() + text.size();
 }
+
+// "WIDTHxHEIGHT", each side 1 to 16384 pixels (the largest texture a renderer is asked for).
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  std::uint64_t w = 0, h = 0;
+  if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
 }  // namespace
 
 const char* UsageText() {
@@ -25,6 +37,8 @@ const char* UsageText() {
          "  --input FILE          scripted touches and keys by frame\n"
          "  --report FILE         write a JSON summary at exit\n"
          "  --screenshot FILE@N   save frame N as a PNG (repeatable)\n"
+         "  --size WxH            window size in pixels (default 540x960); a wider window\n"
+         "                        shows the portrait game between bars\n"
          "  --level N             after start-up open level N (0-based), classic or adventure\n"
          "                        as the level's rule names (development)\n"
          "  --autoplay            the built-in player plays, from the menu on or the level\n"
@@ -83,6 +97,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--level needs a level number from 0");
       }
       o.level = static_cast<int>(n);
+    } else if (a == "--size") {
+      if (!value(v) || !ParseSize(v, o.width, o.height)) {
+        return fail("--size needs WIDTHxHEIGHT in pixels, each 1 to 16384");
+      }
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--screenshot") {

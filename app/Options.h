@@ -22,6 +22,9 @@ struct Options {
   std::string inputFile;
   std::string reportFile;
   std::vector<Screenshot> screenshots;
+  /// The window's size in pixels (headless: the size it stands for, and of screenshots).
+  int width = 540;
+  int height = 960;
   /// Opens the game at this 0-based level right after start-up, classic or adventure as the
   /// level's rule names (development).
   std::optional<int> level;

@@ -90,6 +90,9 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*focused*/) {}
   /// The program is about to end; the last chance to keep what must last.
   virtual void OnApplicationQuit() {}
+  /// The window, and so the game's screen, changed size; sent before the frame that first
+  /// draws at the new size.
+  virtual void OnScreenResized() {}
   /// A renderer of this object stopped being seen by every camera.
   virtual void OnBecameInvisible() {}
   virtual void OnBecameVisible() {}

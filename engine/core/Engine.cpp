@@ -119,6 +119,9 @@ void Engine::SendAppEvent(AppEvent event) {
         case AppEvent::Quit:
           c.OnApplicationQuit();
           break;
+        case AppEvent::ScreenResized:
+          c.OnScreenResized();
+          break;
       }
     }
   }

@@ -70,7 +70,9 @@ class Engine final {
   /// Runs `fn` on the main thread at the start of the next frame; callable from any thread.
   void Post(std::function<void()> fn);
   // ---- application events: backends report them, components and listeners hear them
-  enum class AppEvent { Pause, Resume, FocusLost, FocusGained, Quit };
+  /// ScreenResized: the window changed size, and with it the game's screen (Screen), so
+  /// what was fitted to it is fitted again.
+  enum class AppEvent { Pause, Resume, FocusLost, FocusGained, Quit, ScreenResized };
   using AppEventListener = std::function<void(AppEvent)>;
   /// For plain classes that must hear application events (the player data store flushes on
   /// them). Returns an id for RemoveAppEventListener.

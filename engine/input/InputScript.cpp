@@ -84,10 +84,15 @@ bool InputScript::LoadFile(const std::string& path, std::string* error) {
 }
 
 void InputScript::Feed(std::uint64_t frame, int screenHeight, Input& input) {
-  while (next_ < steps_.size() && steps_[next_].frame <= frame) {
-    InputEvent e = steps_[next_].event;
-    if (steps_[next_].topLeftOrigin) e.position.y = static_cast<float>(screenHeight) - e.position.y;
+  Take(frame, [&](InputEvent e) {
+    e.position.y = static_cast<float>(screenHeight) - e.position.y;
     input.Push(e);
+  });
+}
+
+void InputScript::Take(std::uint64_t frame, const std::function<void(const InputEvent&)>& push) {
+  while (next_ < steps_.size() && steps_[next_].frame <= frame) {
+    push(steps_[next_].event);
     ++next_;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace engine {
 
 /// Scripted touches and keys by frame, for reproducible runs (--input FILE).
 ///
-///   # frame  action  arguments       (positions in screen pixels, origin top-left,
+///   # frame  action  arguments       (positions in window pixels, origin top-left,
 ///   30       down    270 700          as measured on a screenshot)
 ///   31       move    280 690
 ///   32       up      280 690
@@ -20,8 +21,7 @@ class InputScript final {
  public:
   struct Step {
     std::uint64_t frame = 0;
-    InputEvent event;
-    bool topLeftOrigin = true;
+    InputEvent event;  // positions as written: origin top-left
   };
 
   /// Parses a script; false with "line N: ..." in `error` on the first bad line.
@@ -30,6 +30,9 @@ class InputScript final {
 
   /// Pushes the events of `frame` into `input`, flipping y for a screen `screenHeight` high.
   void Feed(std::uint64_t frame, int screenHeight, Input& input);
+  /// Hands the events due by `frame` to `push` as written (positions in pixels from the
+  /// top-left corner), for a backend that maps them itself.
+  void Take(std::uint64_t frame, const std::function<void(const InputEvent&)>& push);
   std::size_t size() const { return steps_.size(); }
 
  private:

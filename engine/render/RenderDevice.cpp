@@ -26,6 +26,11 @@ RenderDevice::~RenderDevice() {
   ImageTextures::ForgetDevice(serial_);
 }
 
+void RenderDevice::SetViewport(const PixelRect& rect) {
+  viewport_ = rect.w > 0 && rect.h > 0 ? rect : PixelRect{};
+  ApplyViewport(viewport_);
+}
+
 RenderDevice* RenderDevice::FindLive(std::uint64_t serial) {
   auto it = LiveDevices().find(serial);
   return it == LiveDevices().end() ? nullptr : it->second;

@@ -43,6 +43,17 @@ class RenderDevice {
   virtual int width() const = 0;  // output size in pixels
   virtual int height() const = 0;
 
+  /// Limits the frame to a rectangle of the output (the game's screen between letterbox
+  /// bars): positions and clips from here on are relative to it and nothing draws outside
+  /// it. An empty rect (w = 0) is the whole output again. BeginFrame still clears the whole
+  /// output.
+  void SetViewport(const PixelRect& rect);
+  /// The rectangle set; w = 0 when it is the whole output.
+  const PixelRect& viewport() const { return viewport_; }
+  /// Size of what is drawn on: the viewport's, or the output's without one.
+  int drawWidth() const { return viewport_.w > 0 ? viewport_.w : width(); }
+  int drawHeight() const { return viewport_.w > 0 ? viewport_.h : height(); }
+
   /// Uploads pixels; returns 0 when the device cannot hold them.
   virtual TextureId CreateTexture(const Image& image, bool linearFilter = true) = 0;
   virtual void DestroyTexture(TextureId id) = 0;
@@ -62,8 +73,13 @@ class RenderDevice {
   virtual Image RasterizeText(std::span<const std::uint8_t> fontBytes, std::string_view text,
                               int pixelSize, int wrapWidth) = 0;
 
+ protected:
+  /// Makes the device draw into `rect` (already checked; w = 0 is the whole output).
+  virtual void ApplyViewport(const PixelRect& rect) = 0;
+
  private:
   std::uint64_t serial_;
+  PixelRect viewport_;
 };
 
 }  // namespace engine

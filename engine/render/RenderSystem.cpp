@@ -31,6 +31,21 @@ bool DrawsBefore(const Renderer* a, const Renderer* b) {
   return a->instanceId() < b->instanceId();
 }
 
+// Letterbox bars: dark and plain, so the eye stays on the game.
+constexpr Color kBarColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+// The frame's clear colour over the screen alone (a clear always covers the whole output).
+void FillScreen(RenderDevice& device, Color color) {
+  const float w = static_cast<float>(device.drawWidth());
+  const float h = static_cast<float>(device.drawHeight());
+  const DrawVertex quad[4] = {{{0.0f, 0.0f}, color, {0.0f, 0.0f}},
+                              {{w, 0.0f}, color, {1.0f, 0.0f}},
+                              {{w, h}, color, {1.0f, 1.0f}},
+                              {{0.0f, h}, color, {0.0f, 1.0f}}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  device.DrawGeometry(0, quad, indices, BlendMode::Alpha);
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine, RenderDevice* device)
@@ -158,10 +173,18 @@ void RenderSystem::DrawFrame(RenderDevice& device, TextCache& text) {
   std::sort(renderers_.begin(), renderers_.end(), DrawsBefore);
   lastDrawn_.clear();
 
-  const int w = device.width();
-  const int h = device.height();
+  // The game draws in its screen's place in this output; whatever is left over is bars.
+  const PixelRect screen = Screen::Fit(device.width(), device.height()).rect;
+  const bool bars = screen.w != device.width() || screen.h != device.height();
+  const int w = screen.w;
+  const int h = screen.h;
   const float aspect = static_cast<float>(std::max(w, 1)) / static_cast<float>(std::max(h, 1));
-  device.BeginFrame(cameras_.empty() ? Color::Black() : cameras_.front()->backgroundColor());
+  const Color background = cameras_.empty() ? Color::Black() : cameras_.front()->backgroundColor();
+  device.BeginFrame(bars ? kBarColor : background);
+  if (bars) {
+    device.SetViewport(screen);
+    FillScreen(device, background);
+  }
   for (const Camera* camera : cameras_) {
     const Bounds view = camera->ViewBounds(aspect);
     DrawContext ctx(device, text, *camera, camera->WorldToDevice(w, h),
@@ -184,6 +207,7 @@ void RenderSystem::DrawFrame(RenderDevice& device, TextCache& text) {
   }
   device.SetClip({});
   device.EndFrame();
+  if (bars) device.SetViewport({});
   text.EndFrame();
   ImageTextures::Collect(device);
 }

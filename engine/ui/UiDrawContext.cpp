@@ -10,13 +10,13 @@ UiDrawContext::UiDrawContext(RenderDevice& device, TextCache& text)
 UiDrawContext::~UiDrawContext() = default;
 
 Vec2 UiDrawContext::outputSize() const {
-  return {static_cast<float>(device_.width()), static_cast<float>(device_.height())};
+  return {static_cast<float>(device_.drawWidth()), static_cast<float>(device_.drawHeight())};
 }
 
 void UiDrawContext::Draw(const UiLayout& layout, const UiMesh& mesh, TextureId texture,
                          BlendMode blend) {
   if (mesh.empty()) return;
-  const float h = static_cast<float>(device_.height());
+  const float h = static_cast<float>(device_.drawHeight());
   mapped_.assign(mesh.vertices.begin(), mesh.vertices.end());
   for (DrawVertex& v : mapped_) {
     const Vec2 s = Apply(layout.toScreen, v.position);
@@ -49,7 +49,7 @@ void UiDrawContext::ApplyClip() {
     return;
   }
   const UiRect& r = clips_.back();
-  const float h = static_cast<float>(device_.height());
+  const float h = static_cast<float>(device_.drawHeight());
   const int x0 = static_cast<int>(std::floor(r.min.x));
   const int x1 = static_cast<int>(std::ceil(r.max.x));
   const int y0 = static_cast<int>(std::floor(h - r.max.y));

@@ -23,7 +23,7 @@ class UiDrawContext final {
 
   RenderDevice& device() const { return device_; }
   TextCache& text() const { return text_; }
-  /// Output size; canvases lay out to it.
+  /// Size of what is drawn on (the device's viewport); canvases lay out to it.
   Vec2 outputSize() const;
 
   /// A cleared mesh for a graphic to fill (one buffer reused by every graphic).

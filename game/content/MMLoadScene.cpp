@@ -77,6 +77,14 @@ float MMLoadScene::OrthographicSizeFor(int width, int height) {
 
 void MMLoadScene::Awake() {
   MMGamePlayManager::getInstance().GamePlaying = false;
+  _FitCamera();
+}
+
+void MMLoadScene::OnScreenResized() {
+  _FitCamera();
+}
+
+void MMLoadScene::_FitCamera() {
   if (engine::Camera* camera = engine::Camera::main()) {
     camera->SetOrthographicSize(
         OrthographicSizeFor(engine::Screen::width(), engine::Screen::height()));

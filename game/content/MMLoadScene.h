@@ -48,6 +48,8 @@ class MMLoadScene final : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  /// The camera's size follows the screen's shape.
+  void OnScreenResized() override;
 
   /// The orthographic size for a screen: 7 when height / width is above 1.8, else 5.
   static float OrthographicSizeFor(int width, int height);
@@ -94,6 +96,8 @@ class MMLoadScene final : public engine::Component {
 
  private:
   void _ShowBar();
+  /// Sizes the main camera for the screen (OrthographicSizeFor).
+  void _FitCamera();
   void _BuildPositionMapping();
   engine::GameObject* _Icon(UIColor color) const;
 

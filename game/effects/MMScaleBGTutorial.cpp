@@ -9,4 +9,10 @@ void MMScaleBGTutorial::Start() {
   MMScaleBackGround::FitToView(transform(), GetComponent<engine::SpriteRenderer>());
 }
 
+void MMScaleBGTutorial::LateUpdate() {
+  if (!_refit) return;
+  _refit = false;
+  MMScaleBackGround::FitToView(transform(), GetComponent<engine::SpriteRenderer>());
+}
+
 }  // namespace ZOLT::MARBLE

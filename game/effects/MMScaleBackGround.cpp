@@ -12,6 +12,12 @@ void MMScaleBackGround::Start() {
   FitToView(transform(), GetComponent<engine::SpriteRenderer>());
 }
 
+void MMScaleBackGround::LateUpdate() {
+  if (!_refit) return;
+  _refit = false;
+  FitToView(transform(), GetComponent<engine::SpriteRenderer>());
+}
+
 engine::Vec3 MMScaleBackGround::FitScale(float halfHeight, int screenWidth, int screenHeight,
                                          engine::Vec2 pictureSize) {
   const float w = static_cast<float>(screenWidth);

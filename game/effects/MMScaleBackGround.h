@@ -11,10 +11,13 @@ class Transform;
 namespace ZOLT::MARBLE {
 
 /// Stretches its background picture (the object's SpriteRenderer) to fill the main camera's
-/// view on any screen shape, when it first runs.
+/// view on any screen shape, when it first runs and again after every resize of the screen.
 class MMScaleBackGround final : public engine::Component {
  public:
   void Start() override;
+  void OnScreenResized() override { _refit = true; }
+  /// Refits after a resize; late, so a camera fitted again in the same frame counts.
+  void LateUpdate() override;
 
   /// The local scale that makes a picture of unscaled world size `pictureSize` cover the
   /// view of an orthographic camera of half-height `halfHeight` on a `screenWidth` x
@@ -26,6 +29,9 @@ class MMScaleBackGround final : public engine::Component {
   /// kept). Computed from the unscaled picture, so a second call gives the same scale. False
   /// (nothing changed) without a camera, a renderer, a sprite or with an empty picture.
   static bool FitToView(engine::Transform& target, const engine::SpriteRenderer* picture);
+
+ private:
+  bool _refit = false;
 };
 
 }  // namespace ZOLT::MARBLE

@@ -81,4 +81,10 @@ void MMScaleBackGroundGameplay::Start() {
   MMScaleBackGround::FitToView(transform(), _bgGamePlay);
 }
 
+void MMScaleBackGroundGameplay::LateUpdate() {
+  if (!_refit) return;
+  _refit = false;
+  MMScaleBackGround::FitToView(transform(), _bgGamePlay);
+}
+
 }  // namespace ZOLT::MARBLE

@@ -31,6 +31,9 @@ class MMScaleBackGroundGameplay final : public engine::Component {
   void Awake() override;
   /// Fills the view with the chosen picture.
   void Start() override;
+  /// Fills it again after a resize of the screen, late, after any camera refit.
+  void OnScreenResized() override { _refit = true; }
+  void LateUpdate() override;
 
   /// The picture of level index `mapNumber`: below 100 the first; 100 to 200 in the green
   /// set green, in the brown set brown; anything else orange.
@@ -53,6 +56,7 @@ class MMScaleBackGroundGameplay final : public engine::Component {
   engine::GameObject* _treev2_8 = nullptr;
   engine::SpriteRenderer* _bgGamePlay = nullptr;
   std::int32_t _mapNumber = 0;
+  bool _refit = false;
 
   static const std::set<int> _dicMapNumberChangeBGGreen;
   static const std::set<int> _dicMapNumberChangeBGBrown;

@@ -94,11 +94,14 @@ void MMBtnItem::OnDestroy() {
 }
 
 void MMBtnItem::_MoveItem() {
-  if (engine::Screen::height() <= 2 * engine::Screen::width()) return;
+  const bool tall = engine::Screen::height() > 2 * engine::Screen::width();
+  if (tall == _lifted) return;
+  _lifted = tall;
+  const float by = tall ? kTallScreenLift : -kTallScreenLift;
   for (engine::ui::RectTransform* rect : {_recTfBoom, _recTfDestroy}) {
     if (rect == nullptr) continue;
     const engine::Vec2 p = rect->anchoredPosition();
-    rect->SetAnchoredPosition({p.x, p.y + kTallScreenLift});
+    rect->SetAnchoredPosition({p.x, p.y + by});
   }
 }
 

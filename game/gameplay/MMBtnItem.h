@@ -62,8 +62,10 @@ class MMBtnItem : public engine::Component {
   virtual void _BtnBoom();
   /// Bound to the Destroy button.
   virtual void _BtnDestroy();
-  /// Lifts both buttons on very tall screens.
+  /// Lifts both buttons on very tall screens, and lowers them again when a resize makes the
+  /// screen less tall.
   void _MoveItem();
+  void OnScreenResized() override { _MoveItem(); }
 
   /// Whether a press on the button would start its item now (what the button checks, and
   /// that the button is on screen).
@@ -122,6 +124,8 @@ class MMBtnItem : public engine::Component {
   static void _SpendStored(bool boom);
 
   bool _adventure = false;
+  /// The buttons stand kTallScreenLift higher for a very tall screen.
+  bool _lifted = false;
   engine::WeakRef<engine::ui::Button> _buttonBoom;
   engine::WeakRef<engine::ui::Button> _buttonDestroy;
   int _listenerBoom = 0;

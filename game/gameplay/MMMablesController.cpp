@@ -114,6 +114,12 @@ void MMMablesController::OnDestroy() {
   if (_currentInstance == this) _currentInstance = nullptr;
 }
 
+void MMMablesController::OnScreenResized() {
+  if (_currentLvlData == nullptr) return;  // nothing was built to fit
+  _ScaleMapPlay(_boundsRoad1, _boundsRoad2, _hasTrack2);
+  if (BGRoadController != nullptr) BGRoadController->ScaleBackGround();
+}
+
 void MMMablesController::Start() {
   _tunnelGate = engine().FindWithTag("star");
 }

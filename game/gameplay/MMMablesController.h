@@ -75,6 +75,8 @@ class MMMablesController : public engine::Component {
   void OnDestroy() override;
   void Start() override;
   void Update() override;
+  /// Fits the camera to the tracks again, then the background to the camera.
+  void OnScreenResized() override;
 
   // ---- score
   virtual int Score() const { return _score; }

@@ -24,7 +24,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
       {"--headless", "--frames",      "120",    "--seed",       "9",          "--data-dir",
        "/d",         "--content-dir", "/c",     "--scene",      "Gallery",    "--input",
        "in.txt",     "--report",      "r.json", "--screenshot", "a@b.png@30", "--screenshot",
-       "x.png@1",    "--level",       "12",     "--autoplay"},
+       "x.png@1",    "--level",       "12",     "--autoplay",   "--size",     "960x540"},
       &err, NoEnv);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
@@ -40,21 +40,39 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->screenshots[0].frame, 30u);
   EXPECT_EQ(o->level, 12);
   EXPECT_TRUE(o->autoplay);
+  EXPECT_EQ(o->width, 960);
+  EXPECT_EQ(o->height, 540);
 
-  // Without them: the menu after start-up, and nobody plays.
+  // Without them: the menu after start-up, nobody plays, the portrait window.
   o = ParseOptions({}, &err, NoEnv);
   ASSERT_TRUE(o) << err;
   EXPECT_FALSE(o->level.has_value());
   EXPECT_FALSE(o->autoplay);
+  EXPECT_EQ(o->width, 540);
+  EXPECT_EQ(o->height, 960);
 }
 
 TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"},      {"--frames", "ten"},       {"--frames", "-1"},
-      {"--seed", "1x"},  {"--screenshot", "a.png"}, {"--screenshot", "@3"},
-      {"--wat"},         {"--scene", ""},           {"--data-dir"},
-      {"--level"},       {"--level", "-1"},         {"--level", "2147483648"},
+      {"--frames"},
+      {"--frames", "ten"},
+      {"--frames", "-1"},
+      {"--seed", "1x"},
+      {"--screenshot", "a.png"},
+      {"--screenshot", "@3"},
+      {"--wat"},
+      {"--scene", ""},
+      {"--data-dir"},
+      {"--level"},
+      {"--level", "-1"},
+      {"--level", "2147483648"},
       {"--level", "3a"},
+      {"--size"},
+      {"--size", "960"},
+      {"--size", "0x540"},
+      {"--size", "960x"},
+      {"--size", "960x540x2"},
+      {"--size", "20000x540"},
   };
   for (const auto& args : bad) {
     std::string err;

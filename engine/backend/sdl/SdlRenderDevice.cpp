@@ -327,6 +327,16 @@ void SdlRenderDevice::SetClip(const PixelRect& rect) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+void SdlRenderDevice::ApplyViewport(const PixelRect& rect) {
+  Flush();
+  if (rect.w <= 0) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderSetViewport(renderer_, &r);
+}
+
 Image SdlRenderDevice::ReadPixels() {
   Flush();
   Image image;
@@ -335,15 +345,18 @@ Image SdlRenderDevice::ReadPixels() {
   image.width = w;
   image.height = h;
   image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-  // The clip would limit the read too.
+  // The viewport and the clip would limit the read too; the bars belong to the picture.
   SDL_Rect clip;
   SDL_RenderGetClipRect(renderer_, &clip);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  const PixelRect kept = viewport();
+  SDL_RenderSetViewport(renderer_, nullptr);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) !=
       0) {
     log::Error("[SdlRenderDevice] cannot read pixels: {}", SDL_GetError());
     image = {};
   }
+  if (kept.w > 0) ApplyViewport(kept);
   if (clip.w > 0 && clip.h > 0) SDL_RenderSetClipRect(renderer_, &clip);
   return image;
 }

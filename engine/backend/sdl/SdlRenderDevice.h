@@ -54,6 +54,9 @@ class SdlRenderDevice final : public RenderDevice {
   /// SDL_RenderGeometry calls made since the last BeginFrame (for tests and benchmarks).
   int geometryCalls() const;
 
+ protected:
+  void ApplyViewport(const PixelRect& rect) override;
+
  private:
   struct State;
   void Flush();

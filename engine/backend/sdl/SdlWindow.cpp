@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -70,7 +72,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
   if (!w->renderer_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
   w->device_ = std::make_unique<SdlRenderDevice>(w->renderer_);
   w->RefreshScreenSize();
-  log::Info("[SdlWindow] {}x{} with the {} renderer", Screen::width(), Screen::height(),
+  log::Info("[SdlWindow] {}x{} with the {} renderer", Screen::windowWidth(), Screen::windowHeight(),
             w->rendererName());
   return w;
 }
@@ -88,19 +90,20 @@ std::string SdlWindow::rendererName() const {
   return info.name;
 }
 
-void SdlWindow::RefreshScreenSize() {
+bool SdlWindow::RefreshScreenSize() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  Screen::SetSize(w, h);
+  return Screen::SetWindowSize(w, h);
 }
 
-// Window coordinates (points, origin top-left) to output pixels from the bottom-left.
-Vec2 SdlWindow::WindowToScreen(float x, float y) const {
+// Window coordinates (points, origin top-left) to output pixels, origin top-left: they differ
+// on high-density displays.
+Vec2 SdlWindow::WindowToOutput(float x, float y) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const float sx = static_cast<float>(Screen::width()) / static_cast<float>(ww > 0 ? ww : 1);
-  const float sy = static_cast<float>(Screen::height()) / static_cast<float>(wh > 0 ? wh : 1);
-  return {x * sx, static_cast<float>(Screen::height()) - y * sy};
+  const float sx = static_cast<float>(Screen::windowWidth()) / static_cast<float>(ww > 0 ? ww : 1);
+  const float sy = static_cast<float>(Screen::windowHeight()) / static_cast<float>(wh > 0 ? wh : 1);
+  return {x * sx, y * sy};
 }
 
 // Engine fingers are the smallest free numbers, as touch screens number them.
@@ -140,7 +143,9 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine) {
       engine.Quit();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreenSize();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && RefreshScreenSize()) {
+        engine.SendAppEvent(Engine::AppEvent::ScreenResized);
+      }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.Quit();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         engine.SendAppEvent(Engine::AppEvent::FocusLost);
@@ -167,11 +172,15 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == mouseHeld_) break;
+      const Vec2 at =
+          WindowToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      const std::optional<Vec2> onScreen = Screen::WindowToScreen(at);
+      if (down && !onScreen) break;  // a click on a bar
       mouseHeld_ = down;
       InputEvent ev;
       ev.type = down ? InputEvent::Type::TouchDown : InputEvent::Type::TouchUp;
       ev.finger = 0;
-      ev.position = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      ev.position = down ? *onScreen : Screen::WindowToScreenClamped(at);
       input.Push(ev);
       break;
     }
@@ -180,7 +189,8 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine) {
       InputEvent ev;
       ev.type = InputEvent::Type::TouchMove;
       ev.finger = 0;
-      ev.position = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      ev.position = Screen::WindowToScreenClamped(
+          WindowToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       input.Push(ev);
       break;
     }
@@ -188,16 +198,19 @@ void SdlWindow::Handle(const SDL_Event& e, Engine& engine) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const bool down = e.type == SDL_FINGERDOWN;
-      const int finger = FingerFor(e.tfinger.fingerId, down);
+      // Finger positions are 0..1 across the window.
+      const Vec2 at{e.tfinger.x * static_cast<float>(Screen::windowWidth()),
+                    e.tfinger.y * static_cast<float>(Screen::windowHeight())};
+      const std::optional<Vec2> onScreen = Screen::WindowToScreen(at);
+      // A finger put down on a bar gets no number, so its moves and lift are dropped too.
+      const int finger = FingerFor(e.tfinger.fingerId, down && onScreen.has_value());
       if (finger < 0) break;
       InputEvent ev;
       ev.type = down                     ? InputEvent::Type::TouchDown
                 : e.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
                                          : InputEvent::Type::TouchMove;
       ev.finger = finger;
-      // Finger positions are 0..1 across the window.
-      ev.position = {e.tfinger.x * static_cast<float>(Screen::width()),
-                     (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};
+      ev.position = down ? *onScreen : Screen::WindowToScreenClamped(at);
       input.Push(ev);
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
       break;

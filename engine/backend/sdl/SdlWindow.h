@@ -16,9 +16,11 @@ class Engine;
 
 /// The game's window: portrait, resizable, with an accelerated renderer (software when none
 /// can be had). It turns SDL events into engine input: the left mouse button is finger 0,
-/// touches are fingers by arrival, positions are output pixels from the bottom-left corner;
-/// Escape and the platform back key are Key::Escape; closing the window asks the engine to
-/// quit. The Screen size follows the drawable size.
+/// touches are fingers by arrival, positions are screen pixels from the bottom-left corner
+/// of the game's screen (a press on a letterbox bar is dropped, and a touch that slides onto
+/// one stays at the screen's edge); Escape and the platform back key are Key::Escape;
+/// closing the window asks the engine to quit. The Screen follows the drawable size, and a
+/// change of it is sent to the engine as AppEvent::ScreenResized.
 class SdlWindow final {
  public:
   struct Options {
@@ -48,8 +50,9 @@ class SdlWindow final {
  private:
   SdlWindow() = default;
   void Handle(const SDL_Event& e, Engine& engine);
-  void RefreshScreenSize();
-  Vec2 WindowToScreen(float x, float y) const;
+  /// Reads the drawable size into Screen; true when it changed.
+  bool RefreshScreenSize();
+  Vec2 WindowToOutput(float x, float y) const;
   int FingerFor(std::int64_t sdlFinger, bool allocate);
 
   SDL_Window* window_ = nullptr;

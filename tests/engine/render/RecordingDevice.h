@@ -53,11 +53,15 @@ class RecordingDevice final : public RenderDevice {
     return img;
   }
 
-  std::vector<Draw> draws;  // of the last frame
+  std::vector<Draw> draws;           // of the last frame
+  std::vector<PixelRect> viewports;  // every viewport set, in order
   std::map<TextureId, Image> textures;
   Color clearColor;
   int frames = 0;
   int rasterized = 0;
+
+ protected:
+  void ApplyViewport(const PixelRect& rect) override { viewports.push_back(rect); }
 
  private:
   int width_;

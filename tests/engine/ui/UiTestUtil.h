@@ -72,6 +72,9 @@ class UiRecordingDevice final : public RenderDevice {
   std::vector<PixelRect> clips;
   std::vector<TextCall> texts;
 
+ protected:
+  void ApplyViewport(const PixelRect&) override {}
+
  private:
   int w_, h_;
   TextureId lastTexture_ = 0;

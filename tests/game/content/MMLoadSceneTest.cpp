@@ -175,7 +175,9 @@ TEST_F(MMLoadSceneTest, CameraSizeFollowsTheScreenShape) {
   engine::Screen::SetSize(1080, 2340);
   Open();
   EXPECT_FLOAT_EQ(engine::Camera::main()->orthographicSize(), 7.0f);
-  engine::Screen::SetSize(540, 960);
+  engine::Screen::SetSize(540, 960);  // a resize of the window
+  engine_.SendAppEvent(engine::Engine::AppEvent::ScreenResized);
+  EXPECT_FLOAT_EQ(engine::Camera::main()->orthographicSize(), 5.0f);
 }
 
 TEST_F(MMLoadSceneTest, FourColoursTakeTheFourMiddlePlacesInTheirOrder) {

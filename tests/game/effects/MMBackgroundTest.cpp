@@ -6,7 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -16,6 +18,8 @@
 #include "game/data/MMLevelManager.h"
 #include "game/data/MMReadDataJson.h"
 #include "game/effects/MMRollIma.h"
+#include "game/effects/MMScaleBGTutorial.h"
+#include "game/effects/MMScaleBackGround.h"
 #include "game/effects/MMScaleBackGroundGameplay.h"
 #include "game/effects/MMStarChild.h"
 #include "tests/engine/EngineTestUtil.h"
@@ -135,6 +139,46 @@ TEST_F(MMBackgroundTest, GameBackgroundCyclesFromLevel101AndFallsBackToTheDefaul
     engine_.Destroy(obj);
     frames_.Step();
   }
+}
+
+TEST_F(MMBackgroundTest, BackgroundsFillTheViewAgainAfterAResize) {
+  engine::GameObject& cam = engine_.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<engine::Camera>().SetOrthographicSize(5.0f);
+  screens_test::InitCatalogue(1);
+  const std::shared_ptr<engine::Sprite> picture = Picture();
+  const engine::Vec2 size = picture->worldSize();
+  using Add = void (*)(engine::GameObject&, const std::shared_ptr<engine::Sprite>&);
+  const std::pair<const char*, Add> scalers[] = {
+      {"MMScaleBackGround",
+       [](engine::GameObject& o, const auto&) { o.AddComponent<MMScaleBackGround>(); }},
+      {"MMScaleBGTutorial",
+       [](engine::GameObject& o, const auto&) { o.AddComponent<MMScaleBGTutorial>(); }},
+      {"MMScaleBackGroundGameplay",
+       [](engine::GameObject& o, const auto& p) {
+         o.AddComponent<MMScaleBackGroundGameplay>()._bgClassicv1 = p;
+       }},
+  };
+  for (const auto& [name, add] : scalers) {
+    SCOPED_TRACE(name);
+    engine::Screen::SetSize(540, 960);
+    engine::GameObject& obj = engine_.CreateObject("Background");
+    obj.AddComponent<engine::SpriteRenderer>().SetSprite(picture);
+    add(obj, picture);
+    frames_.Step();
+    EXPECT_FLOAT_EQ(obj.transform().localScale().x,
+                    MMScaleBackGround::FitScale(5.0f, 540, 960, size).x);
+
+    engine::Screen::SetSize(1080, 2400);
+    engine_.SendAppEvent(engine::Engine::AppEvent::ScreenResized);
+    frames_.Step();
+    const engine::Vec3 fit = MMScaleBackGround::FitScale(5.0f, 1080, 2400, size);
+    EXPECT_FLOAT_EQ(obj.transform().localScale().x, fit.x);
+    EXPECT_FLOAT_EQ(obj.transform().localScale().y, fit.y);
+    engine_.Destroy(obj);
+    frames_.Step();
+  }
+  engine::Screen::SetSize(540, 960);
 }
 
 TEST_F(MMBackgroundTest, GaugeRisesAtAQuarterPerSecondAndDropsAtOnce) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "tests/game/gameplay/GameFixture.h"
 
 namespace game_test {
@@ -21,6 +22,21 @@ TEST(MMGameFlowTest, CountdownEntryAndLossWithoutInput) {
   game.StepUntil([&] { return c.IsEndGame; }, 60 * 60);
   EXPECT_TRUE(c.IsEndGame);
   EXPECT_STREQ(c.ResultText(), "lose");
+}
+
+TEST(MMGameFlowTest, AResizedScreenFitsTheCameraToTheTracksAgain) {
+  GameFixture game({{C::RED, C::BLUE, C::GREEN}});
+  game.Open(0);
+  const engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  // The straight track is wide, so its width decides: the size goes with height / width.
+  const float portrait = camera->orthographicSize();
+  engine::Screen::SetSize(960, 960);
+  game.engine().SendAppEvent(engine::Engine::AppEvent::ScreenResized);
+  EXPECT_FLOAT_EQ(camera->orthographicSize(), portrait * 540.0f / 960.0f);
+  engine::Screen::SetSize(540, 960);
+  game.engine().SendAppEvent(engine::Engine::AppEvent::ScreenResized);
+  EXPECT_FLOAT_EQ(camera->orthographicSize(), portrait);
 }
 
 }  // namespace

@@ -193,16 +193,27 @@ TEST(MMItemsTest, ButtonsFollowLevelGatesOwnedCountsAndTheStartLock) {
   }
 }
 
-TEST(MMItemsTest, ButtonsMoveUpOnlyOnVeryTallScreens) {
-  for (const auto& [w, h, lift] : {std::tuple{540, 960, 0.0f}, std::tuple{400, 900, 100.0f}}) {
-    SCOPED_TRACE(testing::Message() << w << "x" << h);
+TEST(MMItemsTest, ButtonsMoveUpOnlyOnVeryTallScreensAndFollowAResize) {
+  struct Shape {
+    int w, h;
+    float lift;
+  };
+  const Shape plain{540, 960, 0.0f}, tall{400, 900, 100.0f};
+  for (const auto& [first, then] : {std::pair{plain, tall}, std::pair{tall, plain}}) {
+    SCOPED_TRACE(testing::Message() << first.w << "x" << first.h);
     ItemGame g(1, 1);
-    engine::Screen::SetSize(w, h);
+    engine::Screen::SetSize(first.w, first.h);
     g.game.Open(19);
     auto* items = g.game.engine().FindObjectOfType<MMBtnItem>();
     ASSERT_NE(items, nullptr);
-    EXPECT_FLOAT_EQ(items->_recTfBoom->anchoredPosition().y, 60.0f + lift);
-    EXPECT_FLOAT_EQ(items->_recTfDestroy->anchoredPosition().y, 60.0f + lift);
+    EXPECT_FLOAT_EQ(items->_recTfBoom->anchoredPosition().y, 60.0f + first.lift);
+    EXPECT_FLOAT_EQ(items->_recTfDestroy->anchoredPosition().y, 60.0f + first.lift);
+    for (int i = 0; i < 2; ++i) {  // a second event of the same shape moves nothing
+      engine::Screen::SetSize(then.w, then.h);
+      g.game.engine().SendAppEvent(engine::Engine::AppEvent::ScreenResized);
+    }
+    EXPECT_FLOAT_EQ(items->_recTfBoom->anchoredPosition().y, 60.0f + then.lift);
+    EXPECT_FLOAT_EQ(items->_recTfDestroy->anchoredPosition().y, 60.0f + then.lift);
     engine::Screen::SetSize(540, 960);
   }
 }
