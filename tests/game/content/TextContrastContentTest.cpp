@@ -6,8 +6,9 @@
 // borders and tinted by the image colour, the images of the text's ancestors composited in
 // drawing order. Only the band where the glyphs sit is sampled (one line of the font size, about
 // as wide as the string), since a label spans its whole button, rim and shadow included. Texts
-// whose pictures leave the scene behind showing through are over the game's own picture, not a
-// panel, and are not judged here; nor is a drop-shadow copy of a label ("Shadow").
+// whose pictures leave more than a tenth of the scene behind showing through are over the game's
+// own picture, not a panel, and are not judged here; nor is a drop-shadow copy of a label
+// ("Shadow").
 
 #include <gtest/gtest.h>
 
@@ -124,12 +125,15 @@ struct Picture {
 
 class Pictures {
  public:
+  static fs::path File(const std::string& name) {
+    return game_test::GameContent().parent_path() / "content-stage" / "resources" / (name + ".png");
+  }
+
   const Picture* Get(const std::string& name) {
     auto found = cache_.find(name);
     if (found != cache_.end()) return found->second.get();
     auto& slot = cache_[name];
-    const fs::path png =
-        game_test::GameContent().parent_path() / "content-stage" / "resources" / (name + ".png");
+    const fs::path png = File(name);
     auto bytes = engine::ReadFileBytes(png);
     if (!bytes) {
       ADD_FAILURE() << png << " is missing (build the content target first)";
@@ -173,6 +177,9 @@ struct Layer {
   const Picture* picture = nullptr;
   bool sliced = false;
   bool preserveAspect = false;
+  // Pictures the image's own components put in its place while the game runs (a level
+  // button's played, locked and current faces).
+  std::vector<std::pair<std::string, const Picture*>> alternates;
 
   Rgba Sample(float x, float y) const {
     Rect r = rect;
@@ -265,11 +272,29 @@ class Walker {
         layer.picture = pictures_.Get(image->at("sprite").get<std::string>());
       layer.sliced = image->value("imageType", 0) == 1;
       layer.preserveAspect = image->value("preserveAspect", false);
+      for (const Json& c : obj.at("components")) {
+        if (&c == image) continue;
+        for (const auto& [key, value] : c.items()) {
+          if (key == "type" || !value.is_string()) continue;
+          const std::string name = value.get<std::string>();
+          if (name.empty() || !fs::exists(Pictures::File(name))) continue;
+          if (const Picture* alternate = pictures_.Get(name))
+            if (alternate != layer.picture) layer.alternates.emplace_back(name, alternate);
+        }
+      }
       layers.push_back(layer);
     }
     const Json* text = Component(obj, "Text");
-    if (text != nullptr && !layers.empty() && obj.value("name", "") != "Shadow")
+    if (text != nullptr && !layers.empty() && obj.value("name", "") != "Shadow") {
       Judge(*text, rect, layers, here);
+      for (size_t i = 0; i < layers.size(); ++i) {
+        for (const auto& [name, picture] : layers[i].alternates) {
+          std::vector<Layer> shown = layers;
+          shown[i].picture = picture;
+          Judge(*text, rect, shown, here + " (on " + name + ")");
+        }
+      }
+    }
     if (obj.contains("children"))
       for (const Json& child : obj.at("children")) Walk(child, rect, layers, here);
   }
@@ -342,7 +367,7 @@ TEST(TextContrastContentTest, EveryTextOnAPanelReadsAgainstIt) {
   const std::vector<Finding> texts = FindTexts();
   int judged = 0;
   for (const Finding& f : texts) {
-    if (f.coverage < 0.95f) continue;
+    if (f.coverage < 0.9f) continue;
     ++judged;
     EXPECT_GE(f.contrast, kMinContrast)
         << f.where << " \"" << f.text << "\": " << Hex(f.color) << " on " << Hex(f.behind);
@@ -369,7 +394,7 @@ TEST(TextContrastContentTest, TheTextsOnTheCreamPanelsAreJudged) {
     const auto found = std::find_if(texts.begin(), texts.end(),
                                     [&](const Finding& f) { return f.where == where; });
     ASSERT_NE(found, texts.end()) << where;
-    EXPECT_GE(found->coverage, 0.95f) << where;
+    EXPECT_GE(found->coverage, 0.9f) << where;
   }
 }
 
