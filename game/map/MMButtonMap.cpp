@@ -119,8 +119,9 @@ void MMButtonMap::OnStart() {
 }
 
 bool MMButtonMap::OnClick() {
-  const bool started = MMLevelTap::Tap(*this, Level, _levelAtPresent, _numberStar,
-                                       MMLevelTap::AdventureFlag::Classic);
+  const bool started =
+      MMLevelTap::Tap(*this, BtnLevel ? &BtnLevel->transform() : nullptr, Level, _levelAtPresent,
+                      _numberStar, MMLevelTap::AdventureFlag::Classic);
   if (started && BtnLevel) BtnLevel->SetInteractable(false);
   return started;
 }

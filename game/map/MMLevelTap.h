@@ -4,7 +4,8 @@
 
 namespace engine {
 class Component;
-}
+class Transform;
+}  // namespace engine
 
 namespace ZOLT::MARBLE {
 
@@ -29,8 +30,15 @@ class MMLevelTap final {
   /// A tap on an open level: button sound; with a life, hides the banner, stores the level
   /// and the adventure flag, and `owner` opens "LoadScene" (true). With no life it opens the
   /// lives panel of the indicator tagged "PlusLives", when there is one, and stores nothing
-  /// (false). A closed level does nothing (false).
-  static bool Tap(engine::Component& owner, int level, int highest, int stars, AdventureFlag flag);
+  /// (false). A closed level only refuses (see Refuse) and opens nothing (false).
+  static bool Tap(engine::Component& owner, engine::Transform* face, int level, int highest,
+                  int stars, AdventureFlag flag);
+  /// The answer to a tap on a closed level: the button sound and a short sideways shake of
+  /// `face` (when given), which ends where it began even if taps come faster than it lasts.
+  static void Refuse(engine::Component& owner, engine::Transform* face);
+
+  /// How long the refusing shake lasts, in seconds.
+  static constexpr double kShakeTime = 0.3;
 };
 
 }  // namespace ZOLT::MARBLE

@@ -77,7 +77,8 @@ void MMMapChild::OnStart() {
 
 bool MMMapChild::OnClick() {
   const bool started =
-      MMLevelTap::Tap(*this, _level, _levelhight, _star, MMLevelTap::AdventureFlag::FromLevelRule);
+      MMLevelTap::Tap(*this, _btnChild ? &_btnChild->transform() : nullptr, _level, _levelhight,
+                      _star, MMLevelTap::AdventureFlag::FromLevelRule);
   if (started && _btnChild) _btnChild->OnEnableChild(false);
   return started;
 }

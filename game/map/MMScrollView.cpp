@@ -14,6 +14,8 @@
 #include "game/data/MMDataManager.h"
 #include "game/data/MMLevelManager.h"
 #include "game/map/MMLazyRows.h"
+#include "game/map/MMMapChild.h"
+#include "game/map/MMMapPath.h"
 #include "game/map/MMMapStrip.h"
 #include "game/map/MMSelectChild.h"
 
@@ -142,6 +144,22 @@ void MMScrollView::InstanceButton(int indext, int maxIndext, engine::Transform& 
   }
   const int count = indext == maxIndext - 2 ? _div - exits : _div;
   row->SetLevels(_div * indext, count);
+  // The buttons stand on the path of the background strip, which scrolls with this content;
+  // a row only groups its levels for the lazy list, it does not decide where they stand.
+  if (auto* rowRect = made->GetComponent<engine::ui::RectTransform>()) {
+    rowRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rowRect->SetSizeDelta({0.0f, 0.0f});
+    rowRect->SetAnchoredPosition({0.0f, 0.0f});
+  }
+  const float perStrip = static_cast<float>(_div) * MMMapPath::kStripHeight / _sizeChild;
+  const float rowTop = _sizeChild * static_cast<float>(indext);
+  for (MMMapChild* button : row->_lsChild) {
+    auto* rect = button ? button->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) continue;
+    const engine::Vec2 spot = MMMapPath::Spot(button->Level(), perStrip);
+    rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    rect->SetAnchoredPosition({spot.x, rowTop - spot.y});
+  }
 }
 
 }  // namespace ZOLT::MARBLE

@@ -592,10 +592,12 @@ std::string MapStrip(int variant) {
   Random rnd(900 + variant);
   std::ostringstream& b = doc.body();
   b << Ground(FromHex(0x4aa640), FromHex(0x4aa640), doc, kW, h);
-  // The path: x follows a sine whose period is the strip height, so the ends meet.
+  // The path: x follows a sine whose period is the strip height, the same on both pictures,
+  // so the ends meet smoothly whichever picture follows (game/map/MMMapPath puts the level
+  // buttons on this curve).
   std::string d;
   for (int y = -20; y <= h + 20; y += 20) {
-    const double x = 540 + 300 * std::sin(2 * kPi * y / h + (variant ? kPi : 0));
+    const double x = 540 + 300 * std::sin(2 * kPi * y / h);
     d += (d.empty() ? "M" : " L") + N(x) + "," + N(y);
   }
   b << "<path d=\"" << d
@@ -606,15 +608,15 @@ std::string MapStrip(int variant) {
     << "\" fill=\"none\" stroke=\"#e9cc98\" stroke-width=\"60\" stroke-linecap=\"round\" "
        "stroke-dasharray=\"2 44\"/>\n";
   auto offPath = [&](const Spot& s) {
-    const double px = 540 + 300 * std::sin(2 * kPi * s.y / h + (variant ? kPi : 0));
+    const double px = 540 + 300 * std::sin(2 * kPi * s.y / h);
     return std::fabs(s.x - px) > 130 + 60 * s.scale;
   };
   if (variant == 1) {
     const std::string water = doc.Radial(
         0.4, 0.35, 0.8, {{0, FromHex(0x9fe4ff)}, {0.7, FromHex(0x3aa8e0)}, {1, FromHex(0x2a7ab8)}});
-    b << "<ellipse cx=\"860\" cy=\"330\" rx=\"170\" ry=\"110\" fill=\"" << water
+    b << "<ellipse cx=\"240\" cy=\"330\" rx=\"170\" ry=\"110\" fill=\"" << water
       << "\" stroke=\"#e9d8a8\" stroke-width=\"14\"/>\n"
-      << "<path d=\"M780,300 Q830,280 880,300 M820,360 Q870,340 920,360\" stroke=\"#ffffff\" "
+      << "<path d=\"M160,300 Q210,280 260,300 M200,360 Q250,340 300,360\" stroke=\"#ffffff\" "
          "stroke-width=\"6\" stroke-opacity=\"0.7\" fill=\"none\" stroke-linecap=\"round\"/>\n";
   }
   for (const Spot& s : Scatter(rnd, 40, kW, h, 0.3, 60, 0.8, 1.3, 40)) {
@@ -629,7 +631,7 @@ std::string MapStrip(int variant) {
       b << "<g " << Place(s) << ">" << Flower(petals[k++ % 3], FromHex(0xffb020)) << "</g>\n";
   }
   for (const Spot& s : Scatter(rnd, 9, kW, h, 0.9, 260, 1.0, 1.4, 90)) {
-    if (offPath(s) && !(variant == 1 && std::hypot(s.x - 860, s.y - 330) < 260))
+    if (offPath(s) && !(variant == 1 && std::hypot(s.x - 240, s.y - 330) < 260))
       b << "<g " << Place(s) << ">" << Bush(doc, FromHex(0x2f8a2c), rnd) << "</g>\n";
   }
   for (const Spot& s : Scatter(rnd, 10, kW, h, 0.5, 90, 0.5, 0.9, 40)) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -20,13 +25,16 @@
 #include "game/map/MMButtonMap.h"
 #include "game/map/MMLevelTap.h"
 #include "game/map/MMMapChild.h"
+#include "game/map/MMMapPath.h"
 #include "game/map/MMPopupMap.h"
 #include "game/map/MMScrollView.h"
 #include "game/map/MMSelectChild.h"
 #include "game/map/MMSellectContant.h"
+#include "game/menu/MMSound.h"
 #include "game/register_game_components.h"
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/engine/TempDir.h"
+#include "tests/engine/audio/WavBytes.h"
 
 namespace ZOLT::MARBLE {
 namespace {
@@ -130,6 +138,7 @@ class MMMapListsTest : public ::testing::Test {
     ResetAll();
     engine::Screen::SetSize(540, 960);
     RegisterGameComponents(engine_.registry());
+    engine_.AddSystem(&audio_);
   }
   ~MMMapListsTest() override { ResetAll(); }
 
@@ -162,9 +171,34 @@ class MMMapListsTest : public ::testing::Test {
     return *obj->GetComponent<T>();
   }
 
+  /// A sound player that knows only the button sound (the sound a level tap makes).
+  void AddSound() {
+    engine::GameObject& obj = engine_.CreateObject("Sound");
+    obj.SetActive(false);
+    MMSound& sound = obj.AddComponent<MMSound>();
+    auto& music =
+        engine_.CreateObject("Music", &obj.transform()).AddComponent<engine::AudioSource>();
+    music.SetPlayOnAwake(false);
+    auto& effects =
+        engine_.CreateObject("Effects", &obj.transform()).AddComponent<engine::AudioSource>();
+    effects.SetPlayOnAwake(false);
+    sound.BackgroundSource = &music;
+    sound.EffectSource = &effects;
+    sound.Button = engine::AudioClip::FromBytes(engine::test::WavBytes(8000, 1, 800), "Button");
+    obj.SetActive(true);
+  }
+  std::vector<std::string> PlayedSince(std::size_t from) const {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < device_.played().size(); ++i)
+      out.push_back(device_.played()[i].clip);
+    return out;
+  }
+
   engine::test::TempDir dir_{"rm-maplists"};
   engine::Engine engine_{engine::Engine::Options{3, dir_.path().string(), ""}};
   engine::test::FrameDriver frames_{engine_};
+  engine::RecordingAudioDevice device_;
+  engine::AudioSystem audio_{engine_, &device_};
 };
 
 std::vector<MMMapChild*> MadeRowButtons(engine::Engine& engine) {
@@ -267,6 +301,83 @@ TEST_F(MMMapListsTest, LevelButtonsFollowTheLevelRules) {
   EXPECT_TRUE(current->OnClick());
   EXPECT_EQ(data.LevelMain(), 4);
   EXPECT_FALSE(current->_btnChild->_btnChild->interactable());
+}
+
+TEST_F(MMMapListsTest, ALockedTapShakesItsButtonAndSoundsButOpensNothing) {
+  MMDataManager& data = MMDataManager::Instance();
+  data.HightMapClassic(4);
+  Open(30);
+  AddSound();
+  Show<MMScrollView>("Rows");
+  MMMapChild* current = nullptr;
+  MMMapChild* locked = nullptr;
+  for (MMMapChild* b : MadeRowButtons(engine_)) {
+    if (b->Level() == 4) current = b;
+    if (b->Level() == 5) locked = b;
+  }
+  ASSERT_NE(current, nullptr);
+  ASSERT_NE(locked, nullptr);
+  engine::Transform& face = locked->_btnChild->transform();
+  const engine::Vec3 home = face.localPosition();
+  data.LevelMain(0);
+
+  std::size_t before = device_.played().size();
+  EXPECT_FALSE(locked->OnClick());
+  EXPECT_EQ(PlayedSince(before), std::vector<std::string>{"Button"});
+  frames_.Step(6);  // 0.1 s into the shake
+  EXPECT_NE(face.localPosition().x, home.x);
+  EXPECT_EQ(face.localPosition().y, home.y);
+  // A second tap mid-shake starts over from home, not from where the first one had got to.
+  EXPECT_FALSE(locked->OnClick());
+  frames_.Step(static_cast<int>(MMLevelTap::kShakeTime * 60) + 2);
+  EXPECT_EQ(face.localPosition(), home);
+  EXPECT_EQ(data.LevelMain(), 0);
+  EXPECT_TRUE(locked->_btnChild->_btnChild->interactable());
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "Map");
+
+  // An open level opens without a shake.
+  before = device_.played().size();
+  const engine::Vec3 currentHome = current->_btnChild->transform().localPosition();
+  EXPECT_TRUE(current->OnClick());
+  EXPECT_EQ(PlayedSince(before), std::vector<std::string>{"Button"});
+  EXPECT_EQ(data.LevelMain(), 4);
+  frames_.Step(6);
+  EXPECT_EQ(current->_btnChild->transform().localPosition(), currentHome);
+}
+
+TEST_F(MMMapListsTest, RowButtonsStandOnTheMapPathEvenlyAlongIt) {
+  Open(30);
+  MMScrollView& list = Show<MMScrollView>("Rows");
+  frames_.Step(10);
+  // The fixture's rows are 300 tall: 3 levels per 300 units of depth, 12.8 to a strip.
+  const float perStrip = 3.0f * MMMapPath::kStripHeight / 300.0f;
+  const engine::ui::UiRect map = list.content->screenRect();
+  const float scale = 0.5f;  // a 540-pixel screen shows the 1080-unit canvas
+  int checked = 0;
+  for (MMMapChild* b : MadeRowButtons(engine_)) {
+    if (!b->gameObject().activeSelf()) continue;
+    SCOPED_TRACE(b->Level());
+    const engine::ui::UiRect r = b->GetComponent<engine::ui::RectTransform>()->screenRect();
+    const engine::Vec2 centre = (r.min + r.max) * 0.5f;
+    const engine::Vec2 at{(centre.x - map.min.x) / scale, (map.max.y - centre.y) / scale};
+    const engine::Vec2 spot = MMMapPath::Spot(b->Level(), perStrip);
+    EXPECT_NEAR(at.x, spot.x, 0.5f);
+    EXPECT_NEAR(at.y, spot.y, 0.5f);
+    EXPECT_NEAR(at.x, MMMapPath::X(at.y), 1.0f);
+    ++checked;
+  }
+  EXPECT_GT(checked, 6);
+  // Neighbours are as far apart along the path wherever they are: on steep stretches, and
+  // across the seam between two strips (12 and 13).
+  const float step = MMMapPath::StripLength() / perStrip;
+  for (int level : {0, 3, 5, 12, 20}) {
+    SCOPED_TRACE(level);
+    const engine::Vec2 a = MMMapPath::Spot(level, perStrip);
+    const engine::Vec2 b = MMMapPath::Spot(level + 1, perStrip);
+    const float chord = std::hypot(b.x - a.x, b.y - a.y);
+    EXPECT_LE(chord, step + 0.5f);
+    EXPECT_GT(chord, step * 0.8f);
+  }
 }
 
 TEST_F(MMMapListsTest, WithoutLivesATapStoresNothing) {
