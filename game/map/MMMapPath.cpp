@@ -39,7 +39,8 @@ float MMMapPath::StripLength() {
 
 engine::Vec2 MMMapPath::Spot(int level, float perStrip) {
   const float length = StripLength();
-  const float along = (static_cast<float>(level) + 0.5f) * length / std::max(perStrip, 1.0f);
+  // A whole spacing before the first level keeps it clear of the top bar that overlaps the map.
+  const float along = (static_cast<float>(level) + 1.0f) * length / std::max(perStrip, 1.0f);
   const float strip = std::floor(along / length);
   const float rest = along - strip * length;
   const auto& table = Lengths();

@@ -67,13 +67,12 @@ float DistanceToPath(const std::vector<engine::Vec2>& path, engine::Vec2 p) {
 }
 
 TEST(MapPathContentTest, EveryButtonStandsOnTheDrawnPathAndNoneInAPond) {
-  const std::string scene = Read(std::string(GAME_CONTENT_SOURCE_DIR) +
-                                 "/scenes/menuscene/MenuScene.json");
+  const std::string scene =
+      Read(std::string(GAME_CONTENT_SOURCE_DIR) + "/scenes/menuscene/MenuScene.json");
   std::smatch size, div;
   ASSERT_TRUE(std::regex_search(scene, size, std::regex(R"("_sizeChild": ([0-9.]+))")));
   ASSERT_TRUE(std::regex_search(scene, div, std::regex(R"("_div": ([0-9]+))")));
-  const float perStrip =
-      std::stof(div[1]) * MMMapPath::kStripHeight / std::stof(size[1]);
+  const float perStrip = std::stof(div[1]) * MMMapPath::kStripHeight / std::stof(size[1]);
 
   const Strip strips[] = {LoadStrip(0), LoadStrip(1)};
   ASSERT_GT(strips[0].path.size(), 10u);
