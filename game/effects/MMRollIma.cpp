@@ -21,6 +21,12 @@ void MMRollIma::Bind(engine::Fields& f) {
 }
 
 void MMRollIma::_RollImaRight(float value, float limit) {
+  // Called every frame with the law's progress: a rise already under way (or finished) towards
+  // the same fill goes on as it is instead of being started again each frame.
+  const float target = Ratio(std::min(value, limit), limit);
+  const bool atTarget = LoadBar != nullptr && LoadBar->fillAmount() == target;
+  if (target == _rollTarget && (_rolling.running() || atTarget)) return;
+  _rollTarget = target;
   _rolling.Restart(_NumberFillAmount(std::min(value, limit), limit));
 }
 

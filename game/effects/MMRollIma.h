@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/core/Component.h"
 
 namespace engine::ui {
@@ -34,6 +36,8 @@ class MMRollIma final : public engine::Component {
 
  private:
   engine::SequenceHandle _rolling{*this};
+  /// The fill the last rise was started towards (none yet: NaN equals nothing).
+  float _rollTarget = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace ZOLT::MARBLE
