@@ -47,6 +47,29 @@ inline std::string Chain(const std::vector<UIColor>& colors) {
   return out;
 }
 
+/// An item button as the game scenes have it (frame, glow, picture), with `lastChild` (the
+/// count label, or the tutorial's pointing hand) as its last child.
+inline std::string ItemButtonJson(const std::string& kind, float anchorX, float x,
+                                  const std::string& lastChild) {
+  const std::string a = std::to_string(anchorX);
+  return R"({ "id": "btn)" + kind + R"(", "name": "Btn)" + kind + R"(", "components": [
+      { "type": "RectTransform", "anchorMin": [)" +
+         a + R"(, 0], "anchorMax": [)" + a + R"(, 0],
+        "anchoredPosition": [)" +
+         std::to_string(x) + R"(, 60], "sizeDelta": [80, 80] },
+      { "type": "Button", "targetGraphic": "ima)" +
+         kind + R"(" } ],
+    "children": [
+      { "id": "glow)" +
+         kind + R"(", "active": false, "components": [ { "type": "RectTransform" } ] },
+      { "id": "ima)" +
+         kind + R"(", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+          { "type": "Image" } ] },
+      )" +
+         lastChild + " ] }";
+}
+
 /// Frames of 1/60 s until the shooter is ready and the chain has entered.
 constexpr int kEntryFrames = 60 * 8;
 

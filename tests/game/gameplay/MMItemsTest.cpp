@@ -24,24 +24,8 @@ const std::vector<C> kLong = {C::BLUE, C::YELLOW, C::GREEN, C::BLUE, C::YELLOW, 
                               C::BLUE, C::YELLOW, C::GREEN, C::BLUE, C::YELLOW, C::GREEN};
 
 std::string ItemButton(const std::string& kind, float anchorX, float x) {
-  const std::string a = std::to_string(anchorX);
-  return R"({ "id": "btn)" + kind + R"(", "name": "Btn)" + kind + R"(", "components": [
-      { "type": "RectTransform", "anchorMin": [)" +
-         a + R"(, 0], "anchorMax": [)" + a + R"(, 0],
-        "anchoredPosition": [)" +
-         std::to_string(x) + R"(, 60], "sizeDelta": [80, 80] },
-      { "type": "Button", "targetGraphic": "ima)" +
-         kind + R"(" } ],
-    "children": [
-      { "id": "glow)" +
-         kind + R"(", "active": false, "components": [ { "type": "RectTransform" } ] },
-      { "id": "ima)" +
-         kind + R"(", "components": [
-          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
-          { "type": "Image" } ] },
-      { "id": "txt)" +
-         kind + R"(", "components": [ { "type": "RectTransform" },
-          { "type": "Text", "raycastTarget": false } ] } ] })";
+  return ItemButtonJson(kind, anchorX, x, R"({ "id": "txt)" + kind + R"(", "components": [
+          { "type": "RectTransform" }, { "type": "Text", "raycastTarget": false } ] })");
 }
 
 /// The item bar as the game scene has it: Boom bottom left, Destroy bottom right.

@@ -33,23 +33,8 @@ inline std::string ColourList(const std::vector<UIColor>& chain) {
 }
 
 inline std::string TutorialItemButton(const std::string& kind, float anchorX, float x) {
-  const std::string a = std::to_string(anchorX);
-  return R"({ "id": "btn)" + kind + R"(", "name": "Btn)" + kind + R"(", "components": [
-      { "type": "RectTransform", "anchorMin": [)" +
-         a + R"(, 0], "anchorMax": [)" + a + R"(, 0],
-        "anchoredPosition": [)" +
-         std::to_string(x) + R"(, 60], "sizeDelta": [80, 80] },
-      { "type": "Button", "targetGraphic": "ima)" +
-         kind + R"(" } ],
-    "children": [
-      { "id": "glow)" +
-         kind + R"(", "active": false, "components": [ { "type": "RectTransform" } ] },
-      { "id": "ima)" +
-         kind + R"(", "components": [
-          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
-          { "type": "Image" } ] },
-      { "id": "hand)" +
-         kind + R"(", "active": false, "components": [ { "type": "RectTransform" } ] } ] })";
+  return ItemButtonJson(kind, anchorX, x, R"({ "id": "hand)" + kind + R"(", "active": false,
+          "components": [ { "type": "RectTransform" } ] })");
 }
 
 inline std::string UiButton(const std::string& id) {
