@@ -242,6 +242,10 @@ int Run(const Options& options) {
   const ProjectSettings project = ReadProjectSettings(options.contentDir);
   engine::SortingLayers::SetLayers(project.sortingLayers);
   engine::Engine engine(engine::Engine::Options{options.seed, options.contentDir, options.dataDir});
+  if (options.clockTicks) {
+    engine.SetLocalClock(
+        std::make_shared<engine::SetLocalClock>(*options.clockTicks, engine.clock()));
+  }
   ZOLT::MARBLE::RegisterGameComponents(engine.registry());
   ZOLT::MARBLE::RegisterDevComponents(engine.registry());
 

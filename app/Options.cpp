@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "engine/core/LocalClock.h"
+
 namespace app {
 
 namespace {
@@ -23,6 +25,29 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   height = static_cast<int>(h);
   return true;
 }
+
+// "YYYY-MM-DDTHH:MM:SS" as local-clock ticks; nothing when malformed or not a real date.
+std::optional<std::int64_t> ParseClock(const std::string& text) {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':') {
+    return std::nullopt;
+  }
+  auto field = [&](std::size_t at, std::size_t len, std::uint64_t& out) {
+    return ParseUnsigned(text.substr(at, len), out);
+  };
+  std::uint64_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (!field(0, 4, y) || !field(5, 2, mo) || !field(8, 2, d) || !field(11, 2, h) ||
+      !field(14, 2, mi) || !field(17, 2, s)) {
+    return std::nullopt;
+  }
+  if (y < 1 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  const std::int64_t ticks =
+      engine::TicksFromDate(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
+                            static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s));
+  // A day past the month's end (February 30) rolls over; refuse it.
+  if (engine::DateFromTicks(ticks).day != static_cast<int>(d)) return std::nullopt;
+  return ticks;
+}
 }  // namespace
 
 const char* UsageText() {
@@ -41,6 +66,8 @@ const char* UsageText() {
          "                        shows the portrait game between bars\n"
          "  --level N             after start-up open level N (0-based), classic or adventure\n"
          "                        as the level's rule names (development)\n"
+         "  --clock YYYY-MM-DDTHH:MM:SS\n"
+         "                        the local clock starts at this time (days, spin, lives)\n"
          "  --autoplay            the built-in player plays, from the menu on or the level\n"
          "  --verbose             debug log lines\n"
          "  --help                this text\n";
@@ -100,6 +127,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--size") {
       if (!value(v) || !ParseSize(v, o.width, o.height)) {
         return fail("--size needs WIDTHxHEIGHT in pixels, each 1 to 16384");
+      }
+    } else if (a == "--clock") {
+      if (!value(v) || !(o.clockTicks = ParseClock(v))) {
+        return fail("--clock needs a local time YYYY-MM-DDTHH:MM:SS");
       }
     } else if (a == "--autoplay") {
       o.autoplay = true;

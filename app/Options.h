@@ -28,6 +28,9 @@ struct Options {
   /// Opens the game at this 0-based level right after start-up, classic or adventure as the
   /// level's rule names (development).
   std::optional<int> level;
+  /// The local clock starts at this moment (ticks of engine::LocalClock) instead of the
+  /// machine's, and runs on with the run's time.
+  std::optional<std::int64_t> clockTicks;
   /// The built-in player plays (menus, result screens and games).
   bool autoplay = false;
   bool verbose = false;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/GameClock.h"
+
 namespace engine {
 
 /// The local wall clock, in ticks of 100 ns since 0001-01-01 00:00 local time.
@@ -31,6 +33,21 @@ class FakeLocalClock final : public LocalClock {
 
  private:
   std::int64_t ticks_;
+};
+
+/// A clock set to a chosen moment when the run starts, going on with the run's real time
+/// (exactly 1/60 s a frame on the headless backend), so a run can be placed on any day.
+class SetLocalClock final : public LocalClock {
+ public:
+  SetLocalClock(std::int64_t startTicks, const GameClock& runClock)
+      : startTicks_(startTicks), runClock_(runClock) {}
+  std::int64_t NowTicks() const override {
+    return startTicks_ + runClock_.realNanos() / (GameClock::kSecond / kTicksPerSecond);
+  }
+
+ private:
+  std::int64_t startTicks_;
+  const GameClock& runClock_;
 };
 
 /// Ticks of a civil date and time (proleptic Gregorian calendar).

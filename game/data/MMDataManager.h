@@ -184,6 +184,9 @@ class MMDataManager final {
   /// refill start on by exactly those periods so the remainder counts towards the next life.
   void UpdateLiveCountRealtime();
 
+  /// Writes every held change to disk now (IOManager's cache and the settings store).
+  void Flush() { _FlushAll(); }
+
  private:
   MMDataManager();
 

@@ -5,6 +5,7 @@
 #include "game/adventure/MMLawRules.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMReadDataJson.h"
+#include "game/economy/MMRewards.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMRankingLevel.h"
 #include "game/tutorial/MMMablesTutorialController.h"
@@ -25,6 +26,17 @@ void MMGameRecorder::OnApplicationQuit() {
   }
   WriteTo(engine().report());
   WritePlayer(engine().report());
+  WriteRewards(engine().report());
+}
+
+void MMGameRecorder::WriteRewards(engine::Report& report) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const MMRewards::Entry& e : MMRewards::Granted()) {
+    list.push_back({{"source", MMRewards::Name(e.source)},
+                    {"what", MMRewards::Name(e.kind)},
+                    {"amount", e.amount}});
+  }
+  report.Section("rewards") = std::move(list);
 }
 
 void MMGameRecorder::WritePlayer(engine::Report& report) {
@@ -36,6 +48,8 @@ void MMGameRecorder::WritePlayer(engine::Report& report) {
   player["HightMapClassic"] = data.HightMapClassic();
   player["TimesBoom"] = data.TimesBoom();
   player["TimesDestroy"] = data.TimesDestroy();
+  player["DailyReward"] = data.DailyReward();
+  player["FlagCanSpin"] = data.FlagCanSpin();
   nlohmann::json stars = nlohmann::json::array();
   // The catalogue, not the level manager: this runs while the program quits.
   const MMReadDataJson* catalogue = MMReadDataJson::Instance();

@@ -69,6 +69,8 @@ class MMGameRecorder final : public engine::Component {
   /// TimesDestroy and "stars" (best stars of every level of the catalogue, from level index
   /// 0), as the player data holds them.
   static void WritePlayer(engine::Report& report);
+  /// The "rewards" section: every reward granted in the run (source, what, amount).
+  static void WriteRewards(engine::Report& report);
 
  private:
   void _CaptureTutorial(const MMMablesTutorialController& tutorial);

@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/AdNetwork.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/Utils.h"
 
@@ -11,6 +13,8 @@ namespace ZOLT::MARBLE {
 
 namespace {
 bool initialized = false;
+std::shared_ptr<engine::AdNetwork> network;
+float timeScaleAtInterstitial = 1.0f;
 constexpr const char* kTagInterstitial = "DownLoadADS";
 constexpr float kInterstitialSpacing = 60.0f;
 
@@ -20,38 +24,72 @@ struct RewardSubscriber {
 };
 std::vector<RewardSubscriber> rewardSubscribers;
 int lastRewardSubscriber = 0;
+
+void SetGameTimeScale(float scale) {
+  if (engine::Engine::HasCurrent()) engine::Engine::Current().clock().SetTimeScale(scale);
+}
+float GameTimeScale() {
+  return engine::Engine::HasCurrent() ? engine::Engine::Current().clock().timeScale() : 1.0f;
+}
 }  // namespace
+
+void MMAdsManager::SetNetwork(std::shared_ptr<engine::AdNetwork> value) {
+  network = std::move(value);
+  initialized = false;
+}
+
+engine::AdNetwork* MMAdsManager::Network() {
+  return network.get();
+}
 
 void MMAdsManager::Init() {
   if (initialized) return;
   initialized = true;
-  engine::log::Info("[MMAdsManager] - [Init] - no ad network: every ad answers not available");
+  if (!network) {
+    engine::log::Info("[MMAdsManager] - [Init] - no ad network: every ad answers not available");
+    return;
+  }
+  network->Initialize();
 }
 
 bool MMAdsManager::IsInitialized() {
   return initialized;
 }
 
-void MMAdsManager::ShowBaner() {
+void MMAdsManager::ShowBaner(std::string_view /*placement*/) {
   if (MMDataManager::Instance().IsRemoveAds()) return;
-  engine::log::Debug("[MMAdsManager] - [ShowBaner] - no banner available");
+  if (!network || network->IsBannerOnScreen()) return;
+  network->ShowBanner(engine::AdNetwork::BannerPosition::Bottom,
+                      engine::AdNetwork::BannerType::Smart);
 }
 
-void MMAdsManager::HideBanner() {}
+void MMAdsManager::HideBanner() {
+  if (network) network->HideBanner();
+}
 
-void MMAdsManager::ShowInterstitial() {
+void MMAdsManager::ShowInterstitial(std::string_view placement) {
   if (MMDataManager::Instance().IsRemoveAds()) return;
   if (!ZOLT::CORE::Utils::ReadyTagForTime(kTagInterstitial, kInterstitialSpacing)) return;
   ZOLT::CORE::Utils::ResetTagForTime(kTagInterstitial);
-  engine::log::Debug("[MMAdsManager] - [ShowInterstitial] - no interstitial available");
+  if (!network || !network->IsInterstitialAvailable()) {
+    engine::log::Debug("[MMAdsManager] - [ShowInterstitial] - no interstitial available");
+    return;
+  }
+  timeScaleAtInterstitial = GameTimeScale();
+  SetGameTimeScale(0.0f);
+  network->ShowInterstitial(placement, [] { _CompleteInterstitialMethod(); });
 }
 
-void MMAdsManager::ShowRewardVideo() {
-  engine::log::Debug("[MMAdsManager] - [ShowRewardVideo] - no rewarded video available");
+void MMAdsManager::ShowRewardVideo(std::string_view placement) {
+  if (!IsRewardVideoAvailable()) {
+    engine::log::Debug("[MMAdsManager] - [ShowRewardVideo] - no rewarded video available");
+    return;
+  }
+  network->ShowRewardedVideo(placement, [](bool watched) { _CompleteRewardMethod(watched); });
 }
 
 bool MMAdsManager::IsRewardVideoAvailable() {
-  return false;
+  return network && network->IsRewardedVideoAvailable();
 }
 
 int MMAdsManager::AddEventRewardVideoComplete(RewardVideoComplete handler) {
@@ -70,8 +108,18 @@ void MMAdsManager::_CompleteRewardMethod(bool value) {
   for (const RewardSubscriber& s : snapshot) s.handler(value);
 }
 
+void MMAdsManager::_CompleteInterstitialMethod() {
+  SetGameTimeScale(1.0f);
+}
+
+float MMAdsManager::_TimeScale() {
+  return timeScaleAtInterstitial;
+}
+
 void MMAdsManager::ResetInstanceForTests() {
   initialized = false;
+  network.reset();
+  timeScaleAtInterstitial = 1.0f;
   rewardSubscribers.clear();
 }
 

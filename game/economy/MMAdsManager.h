@@ -1,32 +1,45 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string_view>
+
+namespace engine {
+class AdNetwork;
+}
 
 namespace ZOLT::MARBLE {
 
-/// The ads facade every screen goes through (banner, interstitial, rewarded video).
+/// The ads facade every screen goes through (banner, interstitial, rewarded video). It applies
+/// the game's rules (removed ads, one interstitial a minute, game time stopped while an
+/// interstitial shows, the rewarded-video result handed to every listening panel) and leaves
+/// the showing to the ad network set with SetNetwork. Without a network every ad answers "not
+/// available": banners never show, interstitials are skipped (their 60-second spacing is still
+/// consumed) and rewarded videos do not start.
 ///
-/// No ad network is wired in yet: every ad answers "not available", so banners never show,
-/// interstitials are skipped (their 60-second spacing is still consumed, as with a real
-/// network that has nothing loaded) and rewarded videos do not start. The ad network layer
-/// arrives with the economy work.
+/// `placement` names the screen asking ("menu", "game", "restart", "gift", ...); the network
+/// keeps it with its statistics.
 class MMAdsManager final {
  public:
   MMAdsManager() = delete;
+
+  /// The network the facade talks to (the program sets one before start-up; null for none).
+  static void SetNetwork(std::shared_ptr<engine::AdNetwork> network);
+  static engine::AdNetwork* Network();
 
   /// Initialises the ads layer; the start-up scene calls it once per run.
   static void Init();
   static bool IsInitialized();
   /// Shows the bottom banner unless ads are removed or one is already up.
-  static void ShowBaner();
+  static void ShowBaner(std::string_view placement);
   static void HideBanner();
   /// Shows an interstitial when ads are not removed and the last request was 60 seconds or
-  /// more ago (tag "DownLoadADS").
-  static void ShowInterstitial();
+  /// more ago (tag "DownLoadADS"); game time stands still until it closes.
+  static void ShowInterstitial(std::string_view placement);
   /// Shows a rewarded video when one is available; the result comes back through
   /// EventRewardVideoComplete.
-  static void ShowRewardVideo();
-  /// Whether a rewarded video can be shown now (never, without an ad network).
+  static void ShowRewardVideo(std::string_view placement);
+  /// Whether a rewarded video can be shown now.
   static bool IsRewardVideoAvailable();
 
   /// Subscribers of the rewarded-video result: true when the video was watched to the end.
@@ -35,10 +48,14 @@ class MMAdsManager final {
   /// Returns an id for RemoveEventRewardVideoComplete (0 for an empty handler).
   static int AddEventRewardVideoComplete(RewardVideoComplete handler);
   static void RemoveEventRewardVideoComplete(int id);
-  /// Hands a finished video's result to every subscriber (the ad layer's completion callback).
+  /// Hands a finished video's result to every subscriber (the network's completion callback).
   static void _CompleteRewardMethod(bool value);
+  /// The network's callback when an interstitial closes: game time runs again.
+  static void _CompleteInterstitialMethod();
+  /// The game time scale in force when the last interstitial started.
+  static float _TimeScale();
 
-  /// Forgets the initialisation and the subscribers (tests start clean).
+  /// Forgets the initialisation, the subscribers and the network (tests start clean).
   static void ResetInstanceForTests();
 };
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/MMDataManager.h"
 #include "game/economy/MMAdsManager.h"
+#include "game/economy/MMRewards.h"
 #include "game/menu/MMSound.h"
 #include "game/services/MMFireBaseData.h"
 
@@ -107,7 +108,7 @@ void MMPanelPlusHeartADS::_BtnPlusHeart() {
   PlayButtonSound();
   LogPopup("BtnWAds", "ClickBtn");
   if (MMAdsManager::IsRewardVideoAvailable()) {
-    MMAdsManager::ShowRewardVideo();
+    MMAdsManager::ShowRewardVideo("refill");
     return;
   }
   SetShown(_panelAdsPlusHeart, true);
@@ -132,8 +133,8 @@ void MMPanelPlusHeartADS::_WatchAdsComplete(bool value) {
   _SetTexts(_succesAds, _talkComplete, "+1");
   SetShown(_btnBack, false);
   SetShown(_btnClaim, true);
+  MMRewards::Grant(MMRewards::Source::Video, MMRewards::Kind::Life, 1);
   MMDataManager& data = MMDataManager::Instance();
-  data.Live(data.Live() + 1);
   if (_timeToPlay) {
     _timeToPlay->SetText(std::to_string(data.Live()) + "/" +
                          std::to_string(MMDataManager::kMaxLive));

@@ -25,6 +25,7 @@ namespace {
 constexpr int kLevel100 = 99;
 constexpr int kLevelBoomTutorial = 18;
 constexpr int kLevelDestroyTutorial = 8;
+constexpr const char* kPlacementResult = "result";
 
 void ButtonSound() {
   MMSound::Play(MUSIC::BUTTON);
@@ -99,7 +100,7 @@ void MMPopupResultControll::OnClickRestart() {
   MMAdsManager::HideBanner();
   MMFireBaseData::LogEventAtPopup("SceneGPlay", "PupResl", "BtnRest", "ClickBtn", 1);
   ButtonSound();
-  MMAdsManager::ShowInterstitial();
+  MMAdsManager::ShowInterstitial(kPlacementResult);
   MMDataManager::Instance().LevelMain(_levelCurent);
   _LoadGameScene();
 }
@@ -116,7 +117,7 @@ void MMPopupResultControll::OnClickNextLevel() {
   if (_levelCurent == kLevel100) {
     CORE::IOManager::Instance().Set("FlagSucces100", true, true);
     _LoadGameScene();
-    MMAdsManager::ShowInterstitial();
+    MMAdsManager::ShowInterstitial(kPlacementResult);
   } else if (_levelCurent == kLevelBoomTutorial && !nextHasStar && _tutorial) {
     _tutorial->_BtnTutorialBoom();
     gameObject().SetActive(false);
@@ -125,7 +126,7 @@ void MMPopupResultControll::OnClickNextLevel() {
     gameObject().SetActive(false);
   } else {
     _LoadGameScene();
-    MMAdsManager::ShowInterstitial();
+    MMAdsManager::ShowInterstitial(kPlacementResult);
   }
 }
 

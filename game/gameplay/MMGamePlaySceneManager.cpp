@@ -21,7 +21,7 @@ int MMGamePlaySceneManager::_LevelsCount() const {
 }
 
 void MMGamePlaySceneManager::Start() {
-  MMAdsManager::ShowBaner();
+  MMAdsManager::ShowBaner("game");
   MMFireBaseData::LogEventOpeningScene("SceneGPlay", "Opening", 1);
   MMFireBaseData::LogEventGamePlay("Begin", "Times", CurrentLevelIndex + 1, 1);
   MMDataManager& data = MMDataManager::Instance();

@@ -126,7 +126,7 @@ void MMButtonManager::_BtnRestartGame() {
   SoundClick();
   _ChargeLeaveLife();
   if (MMDataManager::Instance().Live() > 0) {
-    MMAdsManager::ShowInterstitial();
+    MMAdsManager::ShowInterstitial("restart");
     engine().scenes().LoadScene(kLoadScene);
   } else {
     LoadAsyncScene(kMenuScene);
@@ -200,7 +200,7 @@ engine::Sequence MMButtonManager::_LoadAsyncScene(std::string sceneName) {
   while (!op->isDone()) {
     if (!op->allowSceneActivation && op->progress() >= SceneLoaders::kActivationProgress) {
       op->allowSceneActivation = true;
-      if (menu) MMAdsManager::ShowInterstitial();
+      if (menu) MMAdsManager::ShowInterstitial("menu");
     }
     co_await engine::NextFrame();
   }

@@ -27,7 +27,7 @@ void MMMenuSceneManager::Awake() {
 void MMMenuSceneManager::OnEnable() {
   if (_enabledOnce) return;
   _enabledOnce = true;
-  MMAdsManager::ShowBaner();
+  MMAdsManager::ShowBaner("menu");
   MMGamePlayManager::getInstance().GamePlaying = false;
   MMFireBaseData::LogEventOpeningScene("SceneMenu", "Opening", 1);
 }

@@ -7,7 +7,7 @@
 namespace ZOLT::MARBLE {
 
 void MMTutorialSceneManager::Start() {
-  MMAdsManager::ShowBaner();
+  MMAdsManager::ShowBaner("tutorial");
   MMDataManager::Instance().ISENDMAP(false);
   MMFireBaseData::LogEventOpeningScene("SceneTutorial", "Opening", 1);
 }

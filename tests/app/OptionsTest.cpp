@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/core/LocalClock.h"
 
 namespace app {
 namespace {
@@ -20,12 +21,20 @@ const char* NoEnv(const char*) {
 
 TEST(AppOptionsTest, ParsesEveryOption) {
   std::string err;
-  auto o = ParseOptions(
-      {"--headless", "--frames",      "120",    "--seed",       "9",          "--data-dir",
-       "/d",         "--content-dir", "/c",     "--scene",      "Gallery",    "--input",
-       "in.txt",     "--report",      "r.json", "--screenshot", "a@b.png@30", "--screenshot",
-       "x.png@1",    "--level",       "12",     "--autoplay",   "--size",     "960x540"},
-      &err, NoEnv);
+  auto o = ParseOptions({"--headless", "--frames",
+                         "120",        "--seed",
+                         "9",          "--data-dir",
+                         "/d",         "--content-dir",
+                         "/c",         "--scene",
+                         "Gallery",    "--input",
+                         "in.txt",     "--report",
+                         "r.json",     "--screenshot",
+                         "a@b.png@30", "--screenshot",
+                         "x.png@1",    "--level",
+                         "12",         "--autoplay",
+                         "--size",     "960x540",
+                         "--clock",    "2027-05-06T23:00:00"},
+                        &err, NoEnv);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 120u);
@@ -42,6 +51,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_TRUE(o->autoplay);
   EXPECT_EQ(o->width, 960);
   EXPECT_EQ(o->height, 540);
+  EXPECT_EQ(o->clockTicks, engine::TicksFromDate(2027, 5, 6, 23, 0, 0));
 
   // Without them: the menu after start-up, nobody plays, the portrait window.
   o = ParseOptions({}, &err, NoEnv);
@@ -50,6 +60,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_FALSE(o->autoplay);
   EXPECT_EQ(o->width, 540);
   EXPECT_EQ(o->height, 960);
+  EXPECT_FALSE(o->clockTicks.has_value());
 }
 
 TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
@@ -73,6 +84,12 @@ TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
       {"--size", "960x"},
       {"--size", "960x540x2"},
       {"--size", "20000x540"},
+      {"--clock"},
+      {"--clock", "2027-05-06"},
+      {"--clock", "2027-05-06 23:00:00"},
+      {"--clock", "2027-02-30T10:00:00"},
+      {"--clock", "2027-05-06T24:00:00"},
+      {"--clock", "2027-13-01T00:00:00"},
   };
   for (const auto& args : bad) {
     std::string err;

@@ -13,6 +13,7 @@
 #include "game/data/MMDataManager.h"
 #include "game/economy/MMAdsManager.h"
 #include "game/economy/MMGameIAPSingleton.h"
+#include "game/economy/MMRewards.h"
 #include "game/register_game_components.h"
 #include "tests/engine/EngineTestUtil.h"
 
@@ -35,6 +36,7 @@ class EconomyFixture : public ::testing::Test {
     MMDataManager::ResetInstanceForTests();
     MMAdsManager::ResetInstanceForTests();
     MMGameIAPSingleton::ResetInstanceForTests();
+    MMRewards::ResetForTests();
   }
 
   MMDataManager& data() { return MMDataManager::Instance(); }
