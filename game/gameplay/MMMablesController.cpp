@@ -88,6 +88,7 @@ void MMMablesController::Bind(engine::Fields& f) {
   f("_txt321start", _txt321start);
   f("_panel321", _panel321);
   f("_mmGiftRandom", _mmGiftRandom);
+  f("_hudStrip", _hudStrip);
 }
 
 void MMMablesController::Awake() {

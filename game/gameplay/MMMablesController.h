@@ -26,8 +26,9 @@ class TrailRenderer;
 class Template;
 class Transform;
 namespace ui {
+class RectTransform;
 class Text;
-}
+}  // namespace ui
 }  // namespace engine
 
 namespace ZOLT::MARBLE {
@@ -294,6 +295,9 @@ class MMMablesController : public engine::Component {
   std::vector<engine::GameObject*> _Marbles2;
   std::unique_ptr<MMRankingLevel> RankingLevel;
   engine::Camera* _camera = nullptr;
+  /// The strip of the score display across the top of the screen; the camera keeps the
+  /// tracks below it (scene field "_hudStrip"; none in the tutorial).
+  engine::ui::RectTransform* _hudStrip = nullptr;
   std::int32_t _PusherCount = 0;
   float _timePlayGameBegin = 0.0f;
   float _timePlaygame = 0.0f;

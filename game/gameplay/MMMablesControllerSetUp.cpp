@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/adventure/MMBGAdventureController.h"
 #include "game/data/MMDataManager.h"
@@ -57,6 +58,9 @@ using GP = MMConfig::GAMEPLAY;
 using mables_controller::kGameLayer;
 using mables_controller::NumberText;
 using mables_controller::SetText;
+
+// Above the highest track point when the marble size is not known yet.
+constexpr float kTrackTopMargin = 0.35f;
 
 constexpr std::int64_t kLightId0 = 291198;
 constexpr std::int64_t kLightId1 = 2911980;
@@ -215,7 +219,17 @@ void MMMablesController::_ScaleMapPlay(const engine::Bounds& boundMap1,
   const float w = static_cast<float>(std::max(1, engine::Screen::width()));
   const float hgt = static_cast<float>(std::max(1, engine::Screen::height()));
   const float h = std::max(e.y, e.x * hgt / w);
-  camera->SetOrthographicSize(h + h / 6.0f);
+  float size = h + h / 6.0f;
+  // The score strip covers the top of the screen: a track running up there would be hidden
+  // under it, so the view widens until the highest marble stays just below the strip.
+  if (_hudStrip != nullptr && _hudStrip->gameObject().activeInHierarchy()) {
+    const float strip = std::clamp(_hudStrip->screenRect().height() / hgt, 0.0f, 0.4f);
+    float top = boundMap1.max.y;
+    if (road2) top = std::max(top, boundMap2.max.y);
+    top += MarblesRadius > 0.0f ? MarblesRadius : kTrackTopMargin;
+    size = std::max(size, top / (1.0f - 2.0f * strip));
+  }
+  camera->SetOrthographicSize(size);
 }
 
 void MMMablesController::InitLight(const std::vector<engine::Vec3>& points, int index) {

@@ -11,8 +11,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/adventure/MMHowPlayAdventure.h"
 #include "game/adventure/MMResultAdventure.h"
@@ -170,6 +173,34 @@ TEST_F(StartupGameContentTest, LaunchReachesTheMenuAndPlayNowOpensTheFirstLevel)
   EXPECT_NE(engine_.FindWithTag("TutorialScene"), nullptr);
   EXPECT_EQ(engine_.clock().timeScale(), 0.0f);
   engine_.clock().SetTimeScale(1.0f);
+}
+
+TEST_F(StartupGameContentTest, NoLevelRunsATrackUnderTheScoreStrip) {
+  std::string error;
+  ASSERT_TRUE(engine_.scenes().LoadSceneNow("SceneFlash", &error)) << error;
+  startup_test::StepUntilScene(engine_, frames_, "MenuScene", 600);
+  ASSERT_EQ(engine_.scenes().activeSceneName(), "MenuScene") << StartupError::Message();
+  const int levels = MMLevelManager::Instance()->MainLevelsCount();
+  ASSERT_GT(levels, 0);
+
+  for (int level = 0; level < levels; ++level) {
+    MMDataManager::Instance().LevelMain(level);
+    ASSERT_TRUE(engine_.scenes().LoadSceneNow("SceneGame", &error)) << error;
+    frames_.Step();
+    const MMMablesController* controller = MMMablesController::CurrentInstance();
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(controller != nullptr && camera != nullptr && controller->_hudStrip != nullptr);
+    // The camera looks at the origin: the strip's lower edge in world units.
+    const float size = camera->orthographicSize();
+    const float strip =
+        controller->_hudStrip->screenRect().height() / static_cast<float>(engine::Screen::height());
+    const float stripBottom = size - 2.0f * size * strip;
+    float top = -1e9f;
+    for (int track = 0; track < 2; ++track) {
+      for (const engine::Vec3& p : controller->TrackPoints(track)) top = std::max(top, p.y);
+    }
+    EXPECT_LE(top + controller->MarblesRadius, stripBottom + 0.01f) << "level index " << level;
+  }
 }
 
 }  // namespace

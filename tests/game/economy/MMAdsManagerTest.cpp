@@ -1,10 +1,9 @@
-#include "game/economy/MMAdsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "game/data/Utils.h"
+#include "game/economy/MMAdsManager.h"
 #include "game/economy/MMRewards.h"
 #include "tests/game/economy/EconomyFixture.h"
 #include "tests/game/economy/ScriptedAdNetwork.h"
