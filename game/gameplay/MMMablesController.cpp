@@ -82,6 +82,7 @@ void MMMablesController::Bind(engine::Fields& f) {
   f("MarblesTemplate", MarblesTemplate);
   f("AddMarblesTemplate", AddMarblesTemplate);
   f("HoleTemplate", HoleTemplate);
+  f("EntryTemplate", EntryTemplate);
   f("MarbleManager", MarbleManager);
   f("PopupResult", PopupResult);
   f("TxtLevel", TxtLevel);

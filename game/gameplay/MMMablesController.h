@@ -88,6 +88,9 @@ class MMMablesController : public engine::Component {
   void TestLoadScore(int _score);
 
   // ---- set-up and start
+  /// Puts the entry mouth at the start of a track, facing along it, unless the map has a
+  /// tunnel mouth there already.
+  void _PlaceEntryMouth(const std::vector<engine::Vec3>& points);
   virtual void _ScaleMapPlay(const engine::Bounds& boundMap1, const engine::Bounds& boundMap2,
                              bool road2);
   virtual void Init();
@@ -257,6 +260,9 @@ class MMMablesController : public engine::Component {
   const engine::Template* AddMarblesTemplate = nullptr;
   /// The picture of the hole, put at the end of every track (optional).
   const engine::Template* HoleTemplate = nullptr;
+  /// The mouth the chain rolls out of at a track's start (scene field "EntryTemplate"); the
+  /// marbles waiting there stay under it and shots pass over it.
+  const engine::Template* EntryTemplate = nullptr;
   engine::GameObject* MarbleManager = nullptr;
   engine::GameObject* _tunnelGate = nullptr;
   MMPopupResultControll* PopupResult = nullptr;
@@ -298,6 +304,8 @@ class MMMablesController : public engine::Component {
   /// The strip of the score display across the top of the screen; the camera keeps the
   /// tracks below it (scene field "_hudStrip"; none in the tutorial).
   engine::ui::RectTransform* _hudStrip = nullptr;
+  /// The entry mouths put at the tracks' starts (the camera keeps them below the strip too).
+  std::vector<engine::WeakRef<engine::GameObject>> _entryMouths;
   std::int32_t _PusherCount = 0;
   float _timePlayGameBegin = 0.0f;
   float _timePlaygame = 0.0f;

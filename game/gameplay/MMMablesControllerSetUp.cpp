@@ -61,6 +61,10 @@ using mables_controller::SetText;
 
 // Above the highest track point when the marble size is not known yet.
 constexpr float kTrackTopMargin = 0.35f;
+// A map's own mouth this close to a track's start stands in for the entry mouth.
+constexpr float kEntryMouthClearance = 1.0f;
+// The track point that gives the entry mouth its direction (points are about 0.1 apart).
+constexpr std::size_t kEntryMouthLookAhead = 5;
 
 constexpr std::int64_t kLightId0 = 291198;
 constexpr std::int64_t kLightId1 = 2911980;
@@ -197,7 +201,27 @@ std::vector<engine::Vec3> MMMablesController::InitPath(int index) {
       if (auto* gate = hole->GetComponent<MMTunnelGate>()) gate->_listIndex = index;
     }
   }
+  _PlaceEntryMouth(points);
   return points;
+}
+
+void MMMablesController::_PlaceEntryMouth(const std::vector<engine::Vec3>& points) {
+  if (EntryTemplate == nullptr || points.size() < 2) return;
+  const engine::Vec3 start = points.front();
+  // A map kind whose track already starts in a tunnel keeps its own mouth.
+  for (const MMTunnelGate* gate : _tunnelGates) {
+    if (gate->Style == TUNNEL::BEGIN &&
+        _Distance2D(gate->transform().position(), start) < kEntryMouthClearance) {
+      return;
+    }
+  }
+  // The mouth's opening is its picture's lower edge: turn it to face along the track.
+  const engine::Vec3 ahead = points[std::min<std::size_t>(kEntryMouthLookAhead, points.size() - 1)];
+  const float angle = glm::degrees(std::atan2(ahead.x - start.x, -(ahead.y - start.y)));
+  engine::GameObject* mouth =
+      engine().Instantiate(*EntryTemplate, start, engine::RotationZ(angle),
+                           _mapCopy != nullptr ? &_mapCopy->transform() : &transform());
+  if (mouth != nullptr) _entryMouths.emplace_back(mouth);
 }
 
 int MMMablesController::_IndexMapKind(int level) const {
@@ -227,6 +251,12 @@ void MMMablesController::_ScaleMapPlay(const engine::Bounds& boundMap1,
     float top = boundMap1.max.y;
     if (road2) top = std::max(top, boundMap2.max.y);
     top += MarblesRadius > 0.0f ? MarblesRadius : kTrackTopMargin;
+    for (const engine::WeakRef<engine::GameObject>& mouth : _entryMouths) {
+      if (mouth.get() == nullptr) continue;
+      if (const auto* picture = mouth->GetComponent<engine::SpriteRenderer>()) {
+        top = std::max(top, picture->worldBounds().max.y);
+      }
+    }
     size = std::max(size, top / (1.0f - 2.0f * strip));
   }
   camera->SetOrthographicSize(size);

@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -175,7 +176,7 @@ TEST_F(StartupGameContentTest, LaunchReachesTheMenuAndPlayNowOpensTheFirstLevel)
   engine_.clock().SetTimeScale(1.0f);
 }
 
-TEST_F(StartupGameContentTest, NoLevelRunsATrackUnderTheScoreStrip) {
+TEST_F(StartupGameContentTest, EveryLevelShowsItsEntryMouthsAndNoTrackUnderTheScoreStrip) {
   std::string error;
   ASSERT_TRUE(engine_.scenes().LoadSceneNow("SceneFlash", &error)) << error;
   startup_test::StepUntilScene(engine_, frames_, "MenuScene", 600);
@@ -199,7 +200,13 @@ TEST_F(StartupGameContentTest, NoLevelRunsATrackUnderTheScoreStrip) {
     for (int track = 0; track < 2; ++track) {
       for (const engine::Vec3& p : controller->TrackPoints(track)) top = std::max(top, p.y);
     }
-    EXPECT_LE(top + controller->MarblesRadius, stripBottom + 0.01f) << "level index " << level;
+    top += controller->MarblesRadius;
+    ASSERT_FALSE(controller->_entryMouths.empty()) << "level index " << level;
+    for (const auto& mouth : controller->_entryMouths) {
+      ASSERT_NE(mouth.get(), nullptr);
+      top = std::max(top, mouth->GetComponent<engine::SpriteRenderer>()->worldBounds().max.y);
+    }
+    EXPECT_LE(top, stripBottom + 0.01f) << "level index " << level;
   }
 }
 
