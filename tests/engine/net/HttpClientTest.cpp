@@ -116,6 +116,16 @@ int ClosedLoopbackPort() {
   return port;
 }
 
+// Runs `server` (already bound) on `thread` and returns once it accepts connections: a stop()
+// that comes before the server loop has started is lost, and the join then never returns.
+void ListenInBackground(httplib::Server& server, std::thread& thread) {
+  thread = std::thread([&server] { server.listen_after_bind(); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!server.is_running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 class HttpClientTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -182,7 +192,7 @@ class HttpClientTest : public testing::Test {
 
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
-    serverThread_ = std::thread([this] { server_.listen_after_bind(); });
+    ListenInBackground(server_, serverThread_);
 
     std::random_device random;
     dir_ = fs::temp_directory_path() / ("http_client_test_" + std::to_string(random()));
@@ -520,7 +530,8 @@ TEST_F(HttpClientTest, SystemProxyIsHonouredExceptForLoopback) {
   });
   const int proxyPort = proxy.bind_to_any_port("127.0.0.1");
   ASSERT_GT(proxyPort, 0);
-  std::thread proxyThread([&] { proxy.listen_after_bind(); });
+  std::thread proxyThread;
+  ListenInBackground(proxy, proxyThread);
 
   const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxyPort);
   std::vector<std::pair<ProxyMode, std::string>> results;
