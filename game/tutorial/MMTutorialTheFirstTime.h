@@ -24,7 +24,10 @@ namespace ZOLT::MARBLE {
 /// up the play button is lent to that canvas (under `_playSlot`, laid out as the button's own
 /// parent is, so it does not move) and the order is 19100; `_OffTutorial` sets the order back
 /// to 6000, returns the button to its place in the menu's canvas, and removes the hand and
-/// this object. A player who has won a level never sees it: the object removes itself.
+/// this object. While a popup of the menu covers the button's place (the shop, the daily
+/// reward) the pointer steps aside, so the button stays under the popup like the rest of the
+/// menu, and it points again when the popup closes. A player who has won a level never sees
+/// it: the object removes itself.
 ///
 /// Scene fields: "_StLBtnPlay" (the Canvas), "_imaHand1" (the hand; a Button on it is wired to
 /// _OffTutorial), "_btnPlay" (the play button; its click also runs _OffTutorial),
@@ -38,6 +41,9 @@ class MMTutorialTheFirstTime final : public engine::Component {
   void Awake() override;
   /// Lifts the play button, or removes the pointer for a player who has won a level.
   void Start() override;
+  /// Steps aside while a popup opened over the menu covers the play button's home (the
+  /// button back under it, the hand hidden), and points again once it is closed.
+  void LateUpdate() override;
   void OnDestroy() override;
 
   /// Back to the resting order; the hand and this object go, the play button goes home.
@@ -53,6 +59,10 @@ class MMTutorialTheFirstTime final : public engine::Component {
 
  private:
   void _Lift();
+  void _Raise();
+  void _StepAside();
+  /// Whether something of the menu drawn after the button's home is at the button's spot.
+  bool _HomeCovered() const;
   void _ReturnButton();
 
   engine::WeakRef<engine::ui::Button> _playButton;
@@ -60,6 +70,7 @@ class MMTutorialTheFirstTime final : public engine::Component {
   engine::WeakRef<engine::GameObject> _homeOfButton;
   int _homeIndex = 0;
   bool _lifted = false;
+  bool _aside = false;
   bool _off = false;
 };
 

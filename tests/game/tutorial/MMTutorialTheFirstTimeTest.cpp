@@ -17,8 +17,8 @@
 namespace ZOLT::MARBLE {
 namespace {
 
-/// A menu canvas with the play button in its bottom bar and a full-screen popup over it, and
-/// the pointer as the menu holds it.
+/// A menu canvas with the play button in its bottom bar, a full-screen popup over it (closed),
+/// and the pointer as the menu holds it.
 constexpr const char* kMenu =
     R"({ "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
     { "id": "bar", "name": "BottomBar", "components": [
@@ -31,7 +31,7 @@ constexpr const char* kMenu =
             { "type": "Button" } ] },
         { "name": "BtnQuit", "components": [ { "type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
             "anchoredPosition": [-140, 165], "sizeDelta": [190, 190] }, { "type": "Image" }, { "type": "Button" } ] } ] },
-    { "name": "Popup", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+    { "name": "Popup", "active": false, "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
         "sizeDelta": [0, 0] }, { "type": "Image" } ] },
     { "id": "layer", "name": "FirstTimeTutorial", "components": [ { "type": "Canvas", "sortingOrder": 6000 },
         { "type": "MMTutorialTheFirstTime", "_StLBtnPlay": "layer", "_imaHand1": "hand", "_btnPlay": "play",
@@ -54,6 +54,8 @@ class Menu {
 
   void Open() { scenes.Open("Menu", kMenu); }
   engine::GameObject* Find(const char* name) { return scenes.engine().Find(name); }
+  /// The popup, found while closed too (the canvas's second child).
+  engine::GameObject& Popup() { return Find("Canvas")->transform().GetChild(1)->gameObject(); }
   /// The name of what a touch there reaches.
   std::string Touched(engine::Vec2 at) {
     const engine::GameObject* hit = events.RaycastUi(at);
@@ -81,8 +83,24 @@ TEST(MMTutorialTheFirstTimeTest, LiftsThePlayButtonUntilDismissed) {
 
     EXPECT_EQ(layer->sortingOrder(), MMTutorialTheFirstTime::kLiftedOrder);
     EXPECT_EQ(rect->canvas(), layer);
-    EXPECT_EQ(menu.Touched(centre), "BtnPlayNow");  // above the popup
+    EXPECT_EQ(menu.Touched(centre), "BtnPlayNow");
     ASSERT_NE(menu.Find("Hand"), nullptr);
+
+    // A popup opened over the menu covers the button like the rest: the pointer steps aside
+    // until it closes.
+    engine::GameObject* popup = &menu.Popup();
+    engine::GameObject* hand = menu.Find("Hand");
+    popup->SetActive(true);
+    menu.scenes.Step();
+    EXPECT_EQ(menu.Touched(centre), "Popup");
+    EXPECT_FALSE(hand->activeSelf());
+    EXPECT_EQ(&play->transform().parent()->gameObject(), menu.Find("BottomBar"));
+    EXPECT_EQ(rect->screenRect().center(), centre);
+    popup->SetActive(false);
+    menu.scenes.Step();
+    EXPECT_EQ(menu.Touched(centre), "BtnPlayNow");
+    EXPECT_TRUE(hand->activeSelf());
+    EXPECT_EQ(rect->canvas(), layer);
 
     menu.scenes.Click(button);
     EXPECT_EQ(layer->sortingOrder(), MMTutorialTheFirstTime::kRestingOrder);
@@ -94,6 +112,7 @@ TEST(MMTutorialTheFirstTimeTest, LiftsThePlayButtonUntilDismissed) {
     EXPECT_EQ(&play->transform().parent()->gameObject(), menu.Find("BottomBar"));
     EXPECT_EQ(play->transform().GetSiblingIndex(), 1);
     EXPECT_EQ(rect->screenRect().center(), centre);
+    popup->SetActive(true);
     EXPECT_EQ(menu.Touched(centre), "Popup");
     // The press that dismissed it is not heard again.
     EXPECT_EQ(play->GetComponent<engine::ui::Button>()->onClick().listenerCount(), 0u);
@@ -115,6 +134,7 @@ TEST(MMTutorialTheFirstTimeTest, APlayerWhoHasWonNeverSeesIt) {
     engine::GameObject* play = menu.Find("BtnPlayNow");
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(&play->transform().parent()->gameObject(), menu.Find("BottomBar"));
+    menu.Popup().SetActive(true);
     EXPECT_EQ(menu.Touched(play->GetComponent<engine::ui::RectTransform>()->screenRect().center()),
               "Popup");
   }
