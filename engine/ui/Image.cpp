@@ -175,7 +175,9 @@ void Image::Draw(UiDrawContext& context, const UiLayout& layout, float alpha) {
   UiMesh& mesh = context.scratch();
   BuildMesh(layout.rect, c, mesh);
   if (mesh.empty()) return;
-  context.Draw(layout, mesh, sprite_ ? sprite_->Texture(context.device()) : 0);
+  // The nine pieces of a sliced picture share their edges.
+  context.Draw(layout, mesh, sprite_ ? sprite_->Texture(context.device()) : 0, BlendMode::Alpha,
+               type_ == Type::Sliced);
 }
 
 void Image::Bind(Fields& f) {

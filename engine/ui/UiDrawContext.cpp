@@ -14,13 +14,13 @@ Vec2 UiDrawContext::outputSize() const {
 }
 
 void UiDrawContext::Draw(const UiLayout& layout, const UiMesh& mesh, TextureId texture,
-                         BlendMode blend) {
+                         BlendMode blend, bool snapToPixels) {
   if (mesh.empty()) return;
   const float h = static_cast<float>(device_.drawHeight());
   mapped_.assign(mesh.vertices.begin(), mesh.vertices.end());
   for (DrawVertex& v : mapped_) {
     const Vec2 s = Apply(layout.toScreen, v.position);
-    v.position = {s.x, h - s.y};
+    v.position = snapToPixels ? Vec2{std::round(s.x), std::round(h - s.y)} : Vec2{s.x, h - s.y};
   }
   device_.DrawGeometry(texture, mapped_, mesh.indices, blend);
 }

@@ -32,8 +32,11 @@ class UiDrawContext final {
     return scratch_;
   }
   /// Draws `mesh` (in the element's space) placed by `layout`; texture 0 draws plain colour.
+  /// `snapToPixels` rounds every corner to a whole pixel: pieces that share an edge then
+  /// meet exactly (a rasteriser leaves a hairline gap between two triangles that meet at a
+  /// fraction of a pixel).
   void Draw(const UiLayout& layout, const UiMesh& mesh, TextureId texture,
-            BlendMode blend = BlendMode::Alpha);
+            BlendMode blend = BlendMode::Alpha, bool snapToPixels = false);
 
   /// Narrows the clip to a screen rectangle (pixels, origin bottom-left), within the current
   /// one. Returns false when nothing is left to draw in. Pair each with PopClip.

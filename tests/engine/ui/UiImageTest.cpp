@@ -184,6 +184,14 @@ TEST_F(UiImage, SlicedKeepsTheBordersAndStretchesTheMiddle) {
   for (const DrawVertex& v : Draw().at(0).vertices)
     xs.insert(std::round(v.position.x * 100.0f) / 100.0f);
   EXPECT_EQ(xs, (std::set<float>{294, 299, 306}));
+
+  // At a fraction of a pixel the nine pieces still meet: every corner lands on a whole pixel.
+  rect->SetAnchoredPosition({300.3f, 500.6f});
+  rect->SetSizeDelta({400.45f, 200.2f});
+  for (const DrawVertex& v : Draw().at(0).vertices) {
+    EXPECT_EQ(v.position.x, std::round(v.position.x));
+    EXPECT_EQ(v.position.y, std::round(v.position.y));
+  }
 }
 
 TEST_F(UiImage, PreserveAspectFitsTheSpriteAboutThePivot) {
