@@ -175,9 +175,10 @@ void Image::Draw(UiDrawContext& context, const UiLayout& layout, float alpha) {
   UiMesh& mesh = context.scratch();
   BuildMesh(layout.rect, c, mesh);
   if (mesh.empty()) return;
-  // The nine pieces of a sliced picture share their edges.
+  // Whole-pixel corners for the rectangular looks: the nine pieces of a sliced picture, and
+  // pictures laid edge to edge (the map's pages), then meet without a gap.
   context.Draw(layout, mesh, sprite_ ? sprite_->Texture(context.device()) : 0, BlendMode::Alpha,
-               type_ == Type::Sliced);
+               type_ == Type::Sliced || type_ == Type::Simple);
 }
 
 void Image::Bind(Fields& f) {
