@@ -6,6 +6,7 @@
 namespace engine {
 
 Component::Component() = default;
+Component::Component(Kind kind) : kind_(kind) {}
 Component::~Component() = default;
 
 Transform& Component::transform() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,13 @@ class Collider2D;
 /// - `OnDestroy` once, when the component or its object is destroyed, if it was awoken.
 class Component : public Object {
  public:
+  /// What the frame loop's own passes look for, known without a cast.
+  enum class Kind : std::uint8_t { Plain, Renderer, Camera };
+
   Component();
   ~Component() override;
+
+  Kind kind() const { return kind_; }
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
@@ -97,6 +103,9 @@ class Component : public Object {
   virtual void OnBecameInvisible() {}
   virtual void OnBecameVisible() {}
 
+ protected:
+  explicit Component(Kind kind);
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -104,6 +113,7 @@ class Component : public Object {
   friend class SequenceHandle;
 
   GameObject* gameObject_ = nullptr;
+  Kind kind_ = Kind::Plain;
   std::string typeName_;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -13,6 +13,8 @@ namespace engine {
 /// one drawn clears the frame with its background colour.
 class Camera final : public Component {
  public:
+  Camera() : Component(Kind::Camera) {}
+
   void Bind(Fields& fields) override;
 
   /// Half the height of the view in world units; not positive counts as 5.

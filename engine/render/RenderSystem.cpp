@@ -87,8 +87,9 @@ void RenderSystem::CollectRenderers() {
   for (const auto& o : engine_.objects()) {
     if (o->isDestroyed() || !o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
-      auto* r = dynamic_cast<Renderer*>(c.get());
-      if (r && r->enabled()) renderers_.push_back(r);
+      if (c->kind() != Component::Kind::Renderer) continue;
+      auto* r = static_cast<Renderer*>(c.get());
+      if (r->enabled()) renderers_.push_back(r);
     }
   }
 }
@@ -99,8 +100,9 @@ void RenderSystem::CollectCameras() {
   for (const auto& o : engine_.objects()) {
     if (o->isDestroyed() || !o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
-      auto* camera = dynamic_cast<Camera*>(c.get());
-      if (camera && camera->enabled()) cameras_.push_back(camera);
+      if (c->kind() != Component::Kind::Camera) continue;
+      auto* camera = static_cast<Camera*>(c.get());
+      if (camera->enabled()) cameras_.push_back(camera);
     }
   }
   // Insertion sort by depth keeps equal depths in creation order, without a buffer.
@@ -126,10 +128,11 @@ void RenderSystem::UpdateVisibility() {
   for (const auto& o : engine_.objects()) {
     if (o->isDestroyed()) continue;
     const bool active = o->activeInHierarchy();
-    // Straight over the list: this runs for every object every frame and must not allocate.
+    // Straight over the list, without a cast: this runs for every object every frame and
+    // must not allocate.
     for (const auto& component : o->components()) {
-      auto* r = dynamic_cast<Renderer*>(component.get());
-      if (!r) continue;
+      if (component->kind() != Component::Kind::Renderer) continue;
+      auto* r = static_cast<Renderer*>(component.get());
       if (!active || !r->enabled()) {
         r->visible_ = false;  // unseen again, silently
         continue;

@@ -21,6 +21,8 @@ namespace engine {
 /// calls and counts as unseen again.
 class Renderer : public Component {
  public:
+  Renderer() : Component(Kind::Renderer) {}
+
   /// Binds "sortingLayerName", "sortingOrder" and "material"; subclasses call it from theirs.
   void Bind(Fields& fields) override;
 
