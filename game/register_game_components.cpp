@@ -25,6 +25,7 @@
 #include "game/data/MMResouces.h"
 #include "game/economy/MMBuyGold.h"
 #include "game/economy/MMChangeImaBuyItem.h"
+#include "game/economy/MMDailyReward.h"
 #include "game/economy/MMGoldOfPlayer.h"
 #include "game/economy/MMInstanTxtMinusHeart.h"
 #include "game/economy/MMPanelPlusHeartADS.h"
@@ -185,6 +186,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMShopManager>();
   registry.Register<MMTimeManager>();
   registry.Register<MMTimeToPlay>();
+  registry.Register<MMDailyReward>();
 
   // The tutorial scene, its popups and pointers.
   registry.Register<MMBtnItemTutorial>();

@@ -82,6 +82,18 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::_PanelTap(engine::Engine& engine) 
   return button;
 }
 
+std::optional<engine::Vec2> MMAutoPlayerMenu::_DailyRewardTap(engine::Engine& engine) {
+  // Claim once per showing of the gift: the press closes the popup a moment later.
+  const std::optional<engine::Vec2> claim = TapPoint(engine, "BtnDailyClaim");
+  if (!claim) {
+    _dailyClaimPressed = false;
+  } else if (!_dailyClaimPressed) {
+    _dailyClaimPressed = true;
+    return _Tap(claim);
+  }
+  return _Tap(TapPoint(engine, "BtnDailyBack"));
+}
+
 std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
                                                       const MMMablesController* controller) {
   const std::string& scene = engine.scenes().activeSceneName();
@@ -104,6 +116,7 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
   }
 
   if (controller == nullptr) {
+    if (auto daily = _DailyRewardTap(engine)) return daily;
     if (scene != "MenuScene") return std::nullopt;
     return _Tap(TapPoint(engine, "BtnPlayNow"));
   }

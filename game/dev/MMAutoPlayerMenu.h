@@ -26,6 +26,9 @@ class MMMablesController;
 /// run, --level too): Begin of an adventure level or of the tutorial game's intro, and on
 /// the first level the how-to-play pages (next until its Begin lights up, then Begin).
 ///
+/// In the menu, before anything else, it takes the daily gift when the daily reward popup
+/// offers it (claim, once per showing) and leaves that popup by Back when it shows the box.
+///
 /// It answers where to tap: the screen centre of a shown, interactable button that the UI
 /// raycast reaches there (so nothing covers it), after the screen has settled.
 class MMAutoPlayerMenu final {
@@ -53,6 +56,8 @@ class MMAutoPlayerMenu final {
   std::optional<engine::Vec2> _Tap(std::optional<engine::Vec2> at);
   /// In play: the panel's button, once the panel has been up for the settle frames.
   std::optional<engine::Vec2> _PanelTap(engine::Engine& engine);
+  /// Out of play: claim on the daily reward popup's gift, else its Back when it shows the box.
+  std::optional<engine::Vec2> _DailyRewardTap(engine::Engine& engine);
 
   std::string _scene;
   const void* _game = nullptr;
@@ -62,6 +67,7 @@ class MMAutoPlayerMenu final {
   int _panelFrames = 0;
   bool _giftTaken = false;
   int _giftFrames = 0;
+  bool _dailyClaimPressed = false;
 };
 
 }  // namespace ZOLT::MARBLE

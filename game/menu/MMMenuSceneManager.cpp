@@ -5,8 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "game/data/MMDataManager.h"
 #include "game/economy/MMAdsManager.h"
+#include "game/economy/MMDailyReward.h"
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/services/MMFireBaseData.h"
 
@@ -15,6 +17,7 @@ namespace ZOLT::MARBLE {
 void MMMenuSceneManager::Bind(engine::Fields& f) {
   f("_panelRating", _panelRating);
   f("_popupDailyReward", _popupDailyReward);
+  f("_btnDailyReward", _btnDailyReward);
 }
 
 void MMMenuSceneManager::Awake() {
@@ -22,6 +25,16 @@ void MMMenuSceneManager::Awake() {
   MMDataManager::Instance()._FlagTutorial(0);
   _Rating();
   _DailyReward();
+  // The popup's own component may not have woken yet (it sleeps until first shown), so the
+  // menu button is bound here, where it is sure to be.
+  if (auto* button =
+          _btnDailyReward ? _btnDailyReward->GetComponent<engine::ui::Button>() : nullptr) {
+    button->onClick().AddListener([this] {
+      MMDailyReward* popup =
+          _popupDailyReward ? _popupDailyReward->GetComponent<MMDailyReward>() : nullptr;
+      if (popup) popup->_BtnShowPopup();
+    });
+  }
 }
 
 void MMMenuSceneManager::OnEnable() {

@@ -13,8 +13,8 @@ namespace ZOLT::MARBLE {
 /// The checks made each time the menu opens: the clock runs again, no tutorial is pending,
 /// the rating prompt after three wins, the daily reward once a day, the banner.
 ///
-/// Scene fields: "_panelRating" (rating prompt), "_popupDailyReward" (daily reward popup);
-/// either may be absent.
+/// Scene fields: "_panelRating" (rating prompt), "_popupDailyReward" (daily reward popup),
+/// "_btnDailyReward" (the menu's button that opens that popup again); any may be absent.
 class MMMenuSceneManager final : public engine::Component {
  public:
   void Bind(engine::Fields& fields) override;
@@ -31,6 +31,7 @@ class MMMenuSceneManager final : public engine::Component {
 
   engine::GameObject* _panelRating = nullptr;
   engine::GameObject* _popupDailyReward = nullptr;
+  engine::GameObject* _btnDailyReward = nullptr;
 
  private:
   bool _enabledOnce = false;

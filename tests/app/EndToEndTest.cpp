@@ -26,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFrames = 20000;
+// From launch to the menu and past its daily reward popup (claimed by frame 300 when measured).
+constexpr int kDailyFrames = 1200;
 
 // NOLINTNEXTLINE(bugprone-exception-escape): its implicit members copy and move numbers and a json
 struct GameRun {
@@ -33,6 +35,8 @@ struct GameRun {
   int frames = kFrames;
   bool autoplay = false;
   std::uint64_t seed = 1;
+  std::string clock;       // --clock, when set
+  std::string dataFolder;  // kept for a later run when set; else a fresh one, removed after
   int exitCode = -1;
   nlohmann::json report;
 
@@ -53,10 +57,11 @@ void Play(GameRun& run) {
   if (mkdtemp(pattern.data()) == nullptr) return;
   const fs::path dir = pattern;
   const std::string report = (dir / "r.json").string();
+  const fs::path data = run.dataFolder.empty() ? dir / "data" : fs::path(run.dataFolder);
   std::vector<std::string> args = {ROLLAMARBLE_PATH, "--headless",
                                    "--seed",         std::to_string(run.seed),
                                    "--frames",       std::to_string(run.frames),
-                                   "--data-dir",     (dir / "data").string(),
+                                   "--data-dir",     data.string(),
                                    "--content-dir",  GAME_CONTENT_DIR,
                                    "--report",       report};
   if (run.level >= 0) {
@@ -64,6 +69,10 @@ void Play(GameRun& run) {
     args.push_back(std::to_string(run.level));
   }
   if (run.autoplay) args.push_back("--autoplay");
+  if (!run.clock.empty()) {
+    args.push_back("--clock");
+    args.push_back(run.clock);
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -85,7 +94,11 @@ void Play(GameRun& run) {
   run.report = nlohmann::json::parse(in, nullptr, false);
   // The copied bundles are large; the log and the report stay for a look after a failure.
   std::error_code ignored;
-  fs::remove_all(run.exitCode == 0 && run.report.is_object() ? dir : dir / "data", ignored);
+  if (run.exitCode == 0 && run.report.is_object()) {
+    fs::remove_all(dir, ignored);
+  } else if (run.dataFolder.empty()) {
+    fs::remove_all(data, ignored);
+  }
 }
 
 /// Every run at once: each is one single-threaded process.
@@ -222,6 +235,44 @@ TEST(EndToEndTest, FromLaunchTheBuiltInPlayerPlaysTheOfferedItemTutorialAndGoesO
   EXPECT_NE(destroy["result"].get<std::string>().find("YOU WON!"), std::string::npos)
       << tutorials.dump();
   EXPECT_GT(destroy["shots"].get<int>(), 0) << tutorials.dump();
+}
+
+int DailyGoldRewards(const GameRun& run) {
+  int count = 0;
+  if (!run.report.contains("rewards")) return count;
+  for (const nlohmann::json& reward : run.report["rewards"]) {
+    if (reward.value("source", "") == "daily") {
+      EXPECT_EQ(reward, nlohmann::json::parse(R"({"source":"daily","what":"gold","amount":1000})"));
+      ++count;
+    }
+  }
+  return count;
+}
+
+TEST(EndToEndTest, FromLaunchTheBuiltInPlayerTakesTheDailyGiftOnceADay) {
+  // A Thursday evening: the first launch's menu offers the gift and the player claims it; a
+  // second launch on the same data that evening is offered nothing.
+  std::string pattern = (fs::temp_directory_path() / "rollamarble-e2e-daily-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  GameRun run;
+  run.level = -1;
+  run.autoplay = true;
+  run.frames = kDailyFrames;
+  run.clock = "2027-05-06T23:00:00";
+  run.dataFolder = (dir / "data").string();
+  for (int launch = 1; launch <= 2; ++launch) {
+    SCOPED_TRACE("launch " + std::to_string(launch));
+    run.exitCode = -1;
+    run.report = nullptr;
+    Play(run);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.report.contains("player")) << run.report.dump(2);
+    EXPECT_EQ(DailyGoldRewards(run), launch == 1 ? 1 : 0) << run.report["rewards"].dump();
+    EXPECT_EQ(run.report["player"]["DailyReward"], 4);
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 
 }  // namespace

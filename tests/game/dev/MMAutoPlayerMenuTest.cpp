@@ -1,6 +1,7 @@
 // The built-in player's taps outside play and on the panels over a game: the how-to-play
-// panels that hold time still until Begin, the first-time pointer in the menu, the item
-// tutorial offered after a first win, and the tutorial game's intro and result.
+// panels that hold time still until Begin, the first-time pointer and the daily reward
+// popup in the menu, the item tutorial offered after a first win, and the tutorial game's
+// intro and result.
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,12 @@ TEST(MMAutoPlayerMenuTest, TapsTheButtonEachScreenOffers) {
        CanvasOf(shade) + ", " + CanvasOf(CanvasButton("BtnPlayNow"), 19100), "BtnPlayNow"},
       {"play under a popup is out of reach", "MenuScene", TapCase::Game::None,
        CanvasOf(CanvasButton("BtnPlayNow") + ", " + shade), ""},
+      {"daily gift: claim before play", "MenuScene", TapCase::Game::None,
+       CanvasOf(CanvasButton("BtnPlayNow", 1.0f, -200) + ", " + CanvasButton("BtnDailyClaim")),
+       "BtnDailyClaim"},
+      {"daily reward box: Back before play", "MenuScene", TapCase::Game::None,
+       CanvasOf(CanvasButton("BtnPlayNow", 1.0f, -200) + ", " + CanvasButton("BtnDailyBack")),
+       "BtnDailyBack"},
       {"how-to-play: next while Begin is dimmed", "PopupGame", TapCase::Game::Running,
        CanvasOf(CanvasButton("BtnHowPlay", 0.5f) + ", " + CanvasButton("BtnHowNext", 1.0f, 100)),
        "BtnHowNext"},
@@ -228,6 +235,27 @@ TEST(MMAutoPlayerMenuTest, TapsTheButtonEachScreenOffers) {
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->name(), c.tapped);
   }
+  DevStart::ResetForTests();
+}
+
+TEST(MMAutoPlayerMenuTest, ClaimsTheDailyGiftOnceThenPlaysOn) {
+  // A claim that does not close the popup must not hold the player on it.
+  DevStart::SceneAfterResource(DevStart::NextScene::Menu);
+  tutorial_test::TutorialScenes scenes;
+  engine::Screen::SetSize(540, 960);
+  Events events(scenes.engine());
+  scenes.Open("MenuScene", CanvasOf(CanvasButton("BtnPlayNow", 1.0f, -200) + ", " +
+                                    CanvasButton("BtnDailyClaim")));
+  MMAutoPlayerMenu menu;
+  std::vector<std::string> taps;
+  for (int frame = 0; frame < 200 && taps.size() < 2; ++frame) {
+    if (auto tap = menu.NextTap(scenes.engine(), nullptr)) {
+      const engine::GameObject* hit = events.system.RaycastUi(*tap);
+      taps.push_back(hit != nullptr ? hit->name() : "nothing");
+    }
+    scenes.Step();
+  }
+  EXPECT_EQ(taps, (std::vector<std::string>{"BtnDailyClaim", "BtnPlayNow"}));
   DevStart::ResetForTests();
 }
 
