@@ -26,6 +26,9 @@ class MMMablesController;
 /// run, --level too): Begin of an adventure level or of the tutorial game's intro, and on
 /// the first level the how-to-play pages (next until its Begin lights up, then Begin).
 ///
+/// While an ad covers the screen it does what a patient player does: it watches a rewarded
+/// video to its end and closes an interstitial as soon as it can.
+///
 /// It answers where to tap: the screen centre of a shown, interactable button that the UI
 /// raycast reaches there (so nothing covers it), after the screen has settled.
 class MMAutoPlayerMenu final {
@@ -51,6 +54,9 @@ class MMAutoPlayerMenu final {
 
  private:
   std::optional<engine::Vec2> _Tap(std::optional<engine::Vec2> at);
+  /// While the ad network's overlay is up (true): a rewarded video is waited out (no tap),
+  /// an interstitial is closed with "BtnAdClose" once that shows.
+  static bool _AdOverlayTap(engine::Engine& engine, std::optional<engine::Vec2>& tap);
   /// In play: the panel's button, once the panel has been up for the settle frames.
   std::optional<engine::Vec2> _PanelTap(engine::Engine& engine);
 

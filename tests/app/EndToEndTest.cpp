@@ -33,6 +33,7 @@ struct GameRun {
   int frames = kFrames;
   bool autoplay = false;
   std::uint64_t seed = 1;
+  std::string ads;  // the local ad network's mode; empty: the program's default
   int exitCode = -1;
   nlohmann::json report;
 
@@ -48,7 +49,7 @@ void Play(GameRun& run) {
   std::string pattern =
       (fs::temp_directory_path() /
        ("rollamarble-e2e-" + std::to_string(run.level) + (run.autoplay ? "-auto" : "-idle") + "-" +
-        std::to_string(run.seed) + "-XXXXXX"))
+        std::to_string(run.seed) + (run.ads.empty() ? "" : "-" + run.ads) + "-XXXXXX"))
           .string();
   if (mkdtemp(pattern.data()) == nullptr) return;
   const fs::path dir = pattern;
@@ -64,6 +65,10 @@ void Play(GameRun& run) {
     args.push_back(std::to_string(run.level));
   }
   if (run.autoplay) args.push_back("--autoplay");
+  if (!run.ads.empty()) {
+    args.push_back("--ads");
+    args.push_back(run.ads);
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -222,6 +227,33 @@ TEST(EndToEndTest, FromLaunchTheBuiltInPlayerPlaysTheOfferedItemTutorialAndGoesO
   EXPECT_NE(destroy["result"].get<std::string>().find("YOU WON!"), std::string::npos)
       << tutorials.dump();
   EXPECT_GT(destroy["shots"].get<int>(), 0) << tutorials.dump();
+}
+
+TEST(EndToEndTest, FromLaunchThePlayerGoesOnPastTheAdsWhateverTheNetworkAnswers) {
+  // Filled: the banner shows in the menu and the game, and the result screen's interstitial
+  // is closed by the player; failing: every interstitial closes at once. Either way the
+  // player goes on to the next levels.
+  std::vector<GameRun> runs(2);
+  runs[0].ads = "fill";
+  runs[1].ads = "fail";
+  for (GameRun& run : runs) {
+    run.level = -1;
+    run.autoplay = true;
+    run.frames = 12000;
+  }
+  PlayAll(runs);
+  for (const GameRun& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.ads;
+    ASSERT_TRUE(run.report.contains("ads")) << run.report.dump(2);
+    const nlohmann::json& ads = run.report["ads"];
+    EXPECT_EQ(ads["mode"], run.ads);
+    EXPECT_GE(run.report["player"]["HightMapClassic"].get<int>(), 2) << ads.dump();
+    ASSERT_TRUE(ads["interstitial"].contains("result")) << ads.dump();
+    const nlohmann::json& result = ads["interstitial"]["result"];
+    EXPECT_GE(result["shown"].get<int>(), 1) << ads.dump();
+    EXPECT_EQ(result[run.ads == "fill" ? "completed" : "skipped"], result["shown"]) << ads.dump();
+    EXPECT_EQ(ads["banner"]["shown"].get<int>() > 0, run.ads == "fill") << ads.dump();
+  }
 }
 
 }  // namespace
