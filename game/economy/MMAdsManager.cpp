@@ -19,9 +19,9 @@ float timeScaleAtInterstitial = 1.0f;
 constexpr const char* kTagInterstitial = "DownLoadADS";
 constexpr float kInterstitialSpacing = 60.0f;
 
+std::string rewardVideoPlacement;
 // The interstitial on screen (0: none). Its close, by the network or by the time limit, is
 // taken once: a later call for the same show finds another number, or none.
-std::string rewardVideoPlacement;
 int openInterstitial = 0;
 int lastInterstitial = 0;
 
