@@ -28,12 +28,14 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
+#include "engine/services/LocalAdNetwork.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/MMDataManager.h"
 #include "game/dev/DevStart.h"
 #include "game/dev/MMAutoPlayer.h"
 #include "game/dev/MMGameRecorder.h"
 #include "game/dev/register_dev_components.h"
+#include "game/economy/MMAdsManager.h"
 #include "game/register_game_components.h"
 
 namespace app {
@@ -218,8 +220,10 @@ std::uint64_t RunFrames(engine::Engine& engine, engine::Backend& backend, const 
 
 /// Completes and writes the report; the run's exit code.
 int FinishReport(engine::Engine& engine, const Options& options, std::uint64_t frames,
-                 const FrameTimer& timer, int failedScreenshots) {
+                 const FrameTimer& timer, int failedScreenshots,
+                 const engine::LocalAdNetwork& ads) {
   engine::Report& report = engine.report();
+  report.Set("ads", ads.ReportSection());
   report.Set("frames", frames);
   report.Set("scene", engine.scenes().activeSceneName());
   report.Set("seed", options.seed);
@@ -278,6 +282,12 @@ int Run(const Options& options) {
     return 1;
   }
   AddRunObjects(engine, options);
+  // The game meets the ads through its facade; the network goes before the engine does.
+  auto ads = std::make_shared<engine::LocalAdNetwork>(engine, options.ads);
+  ZOLT::MARBLE::MMAdsManager::SetNetwork(ads);
+  struct ForgetAds {
+    ~ForgetAds() { ZOLT::MARBLE::MMAdsManager::SetNetwork(nullptr); }
+  } forgetAds;
 
   const std::string scene = options.scene.empty() ? project.startScene : options.scene;
   if (!engine.scenes().LoadSceneNow(scene, &err)) {
@@ -291,7 +301,7 @@ int Run(const Options& options) {
   // Components and the player data hear the end while everything still stands.
   engine.SendAppEvent(engine::Engine::AppEvent::Quit);
   backend->Stop(engine);
-  return FinishReport(engine, options, frames, timer, backend->failedScreenshots());
+  return FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads);
 }
 
 }  // namespace app

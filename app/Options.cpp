@@ -68,6 +68,9 @@ const char* UsageText() {
          "                        as the level's rule names (development)\n"
          "  --clock YYYY-MM-DDTHH:MM:SS\n"
          "                        the local clock starts at this time (days, spin, lives)\n"
+         "  --ads fill|none|fail|skip\n"
+         "                        how the local ad network answers: every ad shown (default),\n"
+         "                        none to show, shown ads failing, videos closed early\n"
          "  --autoplay            the built-in player plays, from the menu on or the level\n"
          "  --verbose             debug log lines\n"
          "  --help                this text\n";
@@ -132,6 +135,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v) || !(o.clockTicks = ParseClock(v))) {
         return fail("--clock needs a local time YYYY-MM-DDTHH:MM:SS");
       }
+    } else if (a == "--ads") {
+      std::optional<engine::LocalAdNetwork::Mode> mode;
+      if (!value(v) || !(mode = engine::LocalAdNetwork::ParseMode(v))) {
+        return fail("--ads needs fill, none, fail or skip");
+      }
+      o.ads = *mode;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--screenshot") {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/backend/Backend.h"
+#include "engine/services/LocalAdNetwork.h"
 
 namespace app {
 
@@ -31,6 +32,9 @@ struct Options {
   /// The local clock starts at this moment (ticks of engine::LocalClock) instead of the
   /// machine's, and runs on with the run's time.
   std::optional<std::int64_t> clockTicks;
+  /// How the desktop's ad network answers (every ad filled, none, failing, or videos
+  /// closed early).
+  engine::LocalAdNetwork::Mode ads = engine::LocalAdNetwork::Mode::Fill;
   /// The built-in player plays (menus, result screens and games).
   bool autoplay = false;
   bool verbose = false;

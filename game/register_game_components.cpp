@@ -23,6 +23,8 @@
 #include "game/data/MMListAllMapKind.h"
 #include "game/data/MMReadDataJson.h"
 #include "game/data/MMResouces.h"
+#include "game/economy/MMAlertPopup.h"
+#include "game/economy/MMBannerSpace.h"
 #include "game/economy/MMBuyGold.h"
 #include "game/economy/MMChangeImaBuyItem.h"
 #include "game/economy/MMDailyReward.h"
@@ -187,6 +189,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMTimeManager>();
   registry.Register<MMTimeToPlay>();
   registry.Register<MMDailyReward>();
+  registry.Register<MMAlertPopup>();
+  registry.Register<MMBannerSpace>();
 
   // The tutorial scene, its popups and pointers.
   registry.Register<MMBtnItemTutorial>();

@@ -94,8 +94,15 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::_DailyRewardTap(engine::Engine& en
   return _Tap(TapPoint(engine, "BtnDailyBack"));
 }
 
+bool MMAutoPlayerMenu::_AdOverlayTap(engine::Engine& engine, std::optional<engine::Vec2>& tap) {
+  if (engine.Find("LocalAdNetwork/AdOverlay") == nullptr) return false;
+  tap = TapPoint(engine, "BtnAdClose");
+  return true;
+}
+
 std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
                                                       const MMMablesController* controller) {
+  if (std::optional<engine::Vec2> adTap; _AdOverlayTap(engine, adTap)) return adTap;
   const std::string& scene = engine.scenes().activeSceneName();
   const bool ended = controller != nullptr && controller->IsEndGame;
   if (scene != _scene || controller != _game || ended != _ended) {

@@ -28,6 +28,8 @@ class MMMablesController;
 ///
 /// In the menu, before anything else, it takes the daily gift when the daily reward popup
 /// offers it (claim, once per showing) and leaves that popup by Back when it shows the box.
+/// While an ad covers the screen it does what a patient player does: it watches a rewarded
+/// video to its end and closes an interstitial as soon as it can.
 ///
 /// It answers where to tap: the screen centre of a shown, interactable button that the UI
 /// raycast reaches there (so nothing covers it), after the screen has settled.
@@ -54,6 +56,9 @@ class MMAutoPlayerMenu final {
 
  private:
   std::optional<engine::Vec2> _Tap(std::optional<engine::Vec2> at);
+  /// While the ad network's overlay is up (true): a rewarded video is waited out (no tap),
+  /// an interstitial is closed with "BtnAdClose" once that shows.
+  static bool _AdOverlayTap(engine::Engine& engine, std::optional<engine::Vec2>& tap);
   /// In play: the panel's button, once the panel has been up for the settle frames.
   std::optional<engine::Vec2> _PanelTap(engine::Engine& engine);
   /// Out of play: claim on the daily reward popup's gift, else its Back when it shows the box.

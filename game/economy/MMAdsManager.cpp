@@ -1,5 +1,6 @@
 #include "game/economy/MMAdsManager.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,12 @@ std::shared_ptr<engine::AdNetwork> network;
 float timeScaleAtInterstitial = 1.0f;
 constexpr const char* kTagInterstitial = "DownLoadADS";
 constexpr float kInterstitialSpacing = 60.0f;
+
+std::string rewardVideoPlacement;
+// The interstitial on screen (0: none). Its close, by the network or by the time limit, is
+// taken once: a later call for the same show finds another number, or none.
+int openInterstitial = 0;
+int lastInterstitial = 0;
 
 struct RewardSubscriber {
   int id;
@@ -77,7 +84,45 @@ void MMAdsManager::ShowInterstitial(std::string_view placement) {
   }
   timeScaleAtInterstitial = GameTimeScale();
   SetGameTimeScale(0.0f);
-  network->ShowInterstitial(placement, [] { _CompleteInterstitialMethod(); });
+  const int shown = ++lastInterstitial;
+  openInterstitial = shown;
+  _WatchInterstitial(shown);
+  network->ShowInterstitial(placement, [shown] { _CloseInterstitial(shown); });
+}
+
+void MMAdsManager::_CloseInterstitial(int shown) {
+  if (shown != openInterstitial) {
+    engine::log::Debug("[MMAdsManager] - [ShowInterstitial] - a late close, already handled");
+    return;
+  }
+  openInterstitial = 0;
+  _CompleteInterstitialMethod();
+}
+
+void MMAdsManager::_WatchInterstitial(int shown) {
+  if (!engine::Engine::HasCurrent()) return;
+  // The facade owns no object, so the watch looks once a frame on real time (game time is
+  // stopped) by posting itself to the next frame until the interstitial is closed.
+  engine::Engine& engine = engine::Engine::Current();
+  const double deadline = engine.clock().realtimeSinceStartup() + kInterstitialTimeLimit;
+  struct Watch {
+    engine::Engine* engine;
+    int shown;
+    double deadline;
+    void operator()() const {
+      if (shown != openInterstitial) return;
+      if (engine->clock().realtimeSinceStartup() < deadline) {
+        engine->Post(*this);
+        return;
+      }
+      engine::log::Warn(
+          "[MMAdsManager] - [ShowInterstitial] - the network never closed the interstitial; "
+          "closed after {} s",
+          kInterstitialTimeLimit);
+      _CloseInterstitial(shown);
+    }
+  };
+  engine.Post(Watch{&engine, shown, deadline});
 }
 
 void MMAdsManager::ShowRewardVideo(std::string_view placement) {
@@ -85,7 +130,17 @@ void MMAdsManager::ShowRewardVideo(std::string_view placement) {
     engine::log::Debug("[MMAdsManager] - [ShowRewardVideo] - no rewarded video available");
     return;
   }
-  network->ShowRewardedVideo(placement, [](bool watched) { _CompleteRewardMethod(watched); });
+  rewardVideoPlacement = placement;
+  // Each show hands out one result, whatever the network calls afterwards.
+  auto delivered = std::make_shared<bool>(false);
+  network->ShowRewardedVideo(placement, [delivered](bool watched) {
+    if (std::exchange(*delivered, true)) return;
+    _CompleteRewardMethod(watched);
+  });
+}
+
+const std::string& MMAdsManager::RewardVideoPlacement() {
+  return rewardVideoPlacement;
 }
 
 bool MMAdsManager::IsRewardVideoAvailable() {
@@ -112,6 +167,10 @@ void MMAdsManager::_CompleteInterstitialMethod() {
   SetGameTimeScale(1.0f);
 }
 
+bool MMAdsManager::IsInterstitialOpen() {
+  return openInterstitial != 0;
+}
+
 float MMAdsManager::_TimeScale() {
   return timeScaleAtInterstitial;
 }
@@ -120,6 +179,8 @@ void MMAdsManager::ResetInstanceForTests() {
   initialized = false;
   network.reset();
   timeScaleAtInterstitial = 1.0f;
+  openInterstitial = 0;
+  rewardVideoPlacement.clear();
   rewardSubscribers.clear();
 }
 

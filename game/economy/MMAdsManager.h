@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -34,11 +35,16 @@ class MMAdsManager final {
   static void ShowBaner(std::string_view placement);
   static void HideBanner();
   /// Shows an interstitial when ads are not removed and the last request was 60 seconds or
-  /// more ago (tag "DownLoadADS"); game time stands still until it closes.
+  /// more ago (tag "DownLoadADS"); game time stands still until it closes, or until
+  /// kInterstitialTimeLimit seconds of real time have passed without the network closing it
+  /// (a close that comes later does nothing).
   static void ShowInterstitial(std::string_view placement);
+  static constexpr double kInterstitialTimeLimit = 30.0;
   /// Shows a rewarded video when one is available; the result comes back through
   /// EventRewardVideoComplete.
   static void ShowRewardVideo(std::string_view placement);
+  /// The placement of the last rewarded video shown (the one a result is about).
+  static const std::string& RewardVideoPlacement();
   /// Whether a rewarded video can be shown now.
   static bool IsRewardVideoAvailable();
 
@@ -55,8 +61,15 @@ class MMAdsManager final {
   /// The game time scale in force when the last interstitial started.
   static float _TimeScale();
 
+  /// Whether an interstitial shown through the facade has not closed yet.
+  static bool IsInterstitialOpen();
+
   /// Forgets the initialisation, the subscribers and the network (tests start clean).
   static void ResetInstanceForTests();
+
+ private:
+  static void _CloseInterstitial(int shown);
+  static void _WatchInterstitial(int shown);
 };
 
 }  // namespace ZOLT::MARBLE

@@ -37,6 +37,7 @@ struct GameRun {
   std::uint64_t seed = 1;
   std::string clock;       // --clock, when set
   std::string dataFolder;  // kept for a later run when set; else a fresh one, removed after
+  std::string ads;         // the local ad network's mode; empty: the program's default
   int exitCode = -1;
   nlohmann::json report;
 
@@ -52,7 +53,7 @@ void Play(GameRun& run) {
   std::string pattern =
       (fs::temp_directory_path() /
        ("rollamarble-e2e-" + std::to_string(run.level) + (run.autoplay ? "-auto" : "-idle") + "-" +
-        std::to_string(run.seed) + "-XXXXXX"))
+        std::to_string(run.seed) + (run.ads.empty() ? "" : "-" + run.ads) + "-XXXXXX"))
           .string();
   if (mkdtemp(pattern.data()) == nullptr) return;
   const fs::path dir = pattern;
@@ -72,6 +73,10 @@ void Play(GameRun& run) {
   if (!run.clock.empty()) {
     args.push_back("--clock");
     args.push_back(run.clock);
+  }
+  if (!run.ads.empty()) {
+    args.push_back("--ads");
+    args.push_back(run.ads);
   }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -273,6 +278,33 @@ TEST(EndToEndTest, FromLaunchTheBuiltInPlayerTakesTheDailyGiftOnceADay) {
   }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
+}
+
+TEST(EndToEndTest, FromLaunchThePlayerGoesOnPastTheAdsWhateverTheNetworkAnswers) {
+  // Filled: the banner shows in the menu and the game, and the result screen's interstitial
+  // is closed by the player; failing: every interstitial closes at once. Either way the
+  // player goes on to the next levels.
+  std::vector<GameRun> runs(2);
+  runs[0].ads = "fill";
+  runs[1].ads = "fail";
+  for (GameRun& run : runs) {
+    run.level = -1;
+    run.autoplay = true;
+    run.frames = 12000;
+  }
+  PlayAll(runs);
+  for (const GameRun& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.ads;
+    ASSERT_TRUE(run.report.contains("ads")) << run.report.dump(2);
+    const nlohmann::json& ads = run.report["ads"];
+    EXPECT_EQ(ads["mode"], run.ads);
+    EXPECT_GE(run.report["player"]["HightMapClassic"].get<int>(), 2) << ads.dump();
+    ASSERT_TRUE(ads["interstitial"].contains("result")) << ads.dump();
+    const nlohmann::json& result = ads["interstitial"]["result"];
+    EXPECT_GE(result["shown"].get<int>(), 1) << ads.dump();
+    EXPECT_EQ(result[run.ads == "fill" ? "completed" : "skipped"], result["shown"]) << ads.dump();
+    EXPECT_EQ(ads["banner"]["shown"].get<int>() > 0, run.ads == "fill") << ads.dump();
+  }
 }
 
 }  // namespace

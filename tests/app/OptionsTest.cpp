@@ -33,7 +33,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
                          "x.png@1",    "--level",
                          "12",         "--autoplay",
                          "--size",     "960x540",
-                         "--clock",    "2027-05-06T23:00:00"},
+                         "--clock",    "2027-05-06T23:00:00",
+                         "--ads",      "skip"},
                         &err, NoEnv);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
@@ -52,6 +53,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->width, 960);
   EXPECT_EQ(o->height, 540);
   EXPECT_EQ(o->clockTicks, engine::TicksFromDate(2027, 5, 6, 23, 0, 0));
+  EXPECT_EQ(o->ads, engine::LocalAdNetwork::Mode::Skip);
 
   // Without them: the menu after start-up, nobody plays, the portrait window.
   o = ParseOptions({}, &err, NoEnv);
@@ -61,6 +63,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->width, 540);
   EXPECT_EQ(o->height, 960);
   EXPECT_FALSE(o->clockTicks.has_value());
+  EXPECT_EQ(o->ads, engine::LocalAdNetwork::Mode::Fill);
 }
 
 TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
@@ -90,6 +93,8 @@ TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
       {"--clock", "2027-02-30T10:00:00"},
       {"--clock", "2027-05-06T24:00:00"},
       {"--clock", "2027-13-01T00:00:00"},
+      {"--ads"},
+      {"--ads", "always"},
   };
   for (const auto& args : bad) {
     std::string err;
