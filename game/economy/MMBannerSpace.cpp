@@ -11,18 +11,16 @@ void MMBannerSpace::Bind(engine::Fields& f) {
   f("_lift", _lift);
 }
 
-void MMBannerSpace::Awake() {
-  if (const auto* rect = GetComponent<engine::ui::RectTransform>())
-    _home = rect->anchoredPosition();
-}
-
 void MMBannerSpace::LateUpdate() {
   const engine::AdNetwork* network = MMAdsManager::Network();
   const bool lifted = network != nullptr && network->IsBannerOnScreen();
   if (lifted == _lifted) return;
   _lifted = lifted;
+  // A move by the lift, not to a stored place: other components (the item buttons' lift on
+  // tall screens) move the same rectangle.
   if (auto* rect = GetComponent<engine::ui::RectTransform>()) {
-    rect->SetAnchoredPosition(_home + engine::Vec2{0.0f, lifted ? _lift : 0.0f});
+    rect->SetAnchoredPosition(rect->anchoredPosition() +
+                              engine::Vec2{0.0f, lifted ? _lift : -_lift});
   }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 
 namespace ZOLT::MARBLE {
 
@@ -12,13 +11,11 @@ namespace ZOLT::MARBLE {
 class MMBannerSpace final : public engine::Component {
  public:
   void Bind(engine::Fields& fields) override;
-  void Awake() override;
   void LateUpdate() override;
 
   float _lift = 100.0f;
 
  private:
-  engine::Vec2 _home{0.0f};
   bool _lifted = false;
 };
 
