@@ -28,6 +28,7 @@
 #include "game/economy/MMGoldOfPlayer.h"
 #include "game/economy/MMInstanTxtMinusHeart.h"
 #include "game/economy/MMPanelPlusHeartADS.h"
+#include "game/economy/MMPopupClamGift.h"
 #include "game/economy/MMShopHelp.h"
 #include "game/economy/MMShopManager.h"
 #include "game/economy/MMTimeManager.h"
@@ -185,6 +186,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMShopManager>();
   registry.Register<MMTimeManager>();
   registry.Register<MMTimeToPlay>();
+  registry.Register<MMPopupClamGift>();
 
   // The tutorial scene, its popups and pointers.
   registry.Register<MMBtnItemTutorial>();
