@@ -31,6 +31,7 @@
 #include "game/economy/MMGoldOfPlayer.h"
 #include "game/economy/MMInstanTxtMinusHeart.h"
 #include "game/economy/MMPanelPlusHeartADS.h"
+#include "game/economy/MMPopupClamGift.h"
 #include "game/economy/MMShopHelp.h"
 #include "game/economy/MMShopManager.h"
 #include "game/economy/MMTimeManager.h"
@@ -191,6 +192,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMDailyReward>();
   registry.Register<MMAlertPopup>();
   registry.Register<MMBannerSpace>();
+  registry.Register<MMPopupClamGift>();
 
   // The tutorial scene, its popups and pointers.
   registry.Register<MMBtnItemTutorial>();

@@ -36,8 +36,7 @@ void MMResultAdventure::_ControllBtnNext(int levelCurrent) {
 
 engine::Sequence MMResultAdventure::_ActionGetGift() {
   co_await engine::Wait(kGiftDelay);
-  SetActive(_clamGift, true);
-  // The gift popup takes the level and the box when it is built; until then it only shows.
+  _OpenClamGift();
   SetActive(_panelBtn, true);
   SetActive(_PanelGift, false);
   if (_textIfGoldAquaZero) {

@@ -5,12 +5,13 @@
 namespace ZOLT::MARBLE {
 
 /// The adventure win popup: the classic win popup without score or star display, offering
-/// the three gift boxes at once; its buttons appear as soon as a box is chosen.
+/// the three gift boxes at once; its buttons appear with the gift popup, under it, rather
+/// than when the popup closes.
 ///
 /// Scene fields: those of the classic win popup.
 class MMResultAdventure final : public MMPopupGameResult {
  public:
-  /// Always three stars; the gift panel shows, the buttons wait for the gift choice (or the
+  /// Always three stars; the gift panel shows, the buttons wait for the gift popup (or the
   /// end of the 10-second countdown).
   void Show(int score, int star, int levelCurent) override;
   /// Hides the next-level button on the last adventure level.

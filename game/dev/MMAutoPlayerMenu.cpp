@@ -8,7 +8,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/dev/DevStart.h"
+#include "game/economy/MMPopupClamGift.h"
 #include "game/gameplay/MMMablesController.h"
 
 namespace ZOLT::MARBLE {
@@ -100,6 +102,53 @@ bool MMAutoPlayerMenu::_AdOverlayTap(engine::Engine& engine, std::optional<engin
   return true;
 }
 
+std::optional<engine::Vec2> MMAutoPlayerMenu::_GiftTap(engine::Engine& engine) {
+  if (!_giftTaken) {
+    auto gift = TapPoint(engine, "BtnGift");
+    if (gift) {
+      _giftTaken = true;
+      _giftStep = GiftStep::Picked;
+    }
+    return gift;
+  }
+  engine::GameObject* root = engine.Find("PopupClamGift");
+  const MMPopupClamGift* popup = root ? root->GetComponent<MMPopupClamGift>() : nullptr;
+  if (!popup || !root->activeInHierarchy()) return std::nullopt;
+  // A running countdown closes the popup by itself: no reason to lose patience.
+  if (popup->_txtTimeOff && popup->_txtTimeOff->gameObject().activeInHierarchy()) _giftFrames = 0;
+  // The player took the first box; the second one tells by its badge what it offers now.
+  const engine::ui::Image* badge = popup->_use2;
+  const bool offered =
+      badge && badge->gameObject().activeInHierarchy() && badge->color() == engine::Color::White();
+  switch (_giftStep) {
+    case GiftStep::Picked:
+      if (!offered || badge->sprite() != popup->_imaAds) return std::nullopt;
+      if (auto box = TapPoint(engine, "BtnClamGift2")) {
+        _giftStep = GiftStep::Offered;
+        return box;
+      }
+      return std::nullopt;
+    case GiftStep::Offered:
+      if (auto watch = TapPoint(engine, "BtnWatchGiftAds")) {
+        _giftStep = GiftStep::Watching;
+        return watch;
+      }
+      return std::nullopt;
+    case GiftStep::Watching:
+      // After a finished video the box shows the open badge; after one not finished it greys.
+      if (!offered || badge->sprite() != popup->_imaOpen) return std::nullopt;
+      if (auto box = TapPoint(engine, "BtnClamGift2")) {
+        _giftStep = GiftStep::Done;
+        return box;
+      }
+      return std::nullopt;
+    case GiftStep::None:
+    case GiftStep::Done:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
                                                       const MMMablesController* controller) {
   if (std::optional<engine::Vec2> adTap; _AdOverlayTap(engine, adTap)) return adTap;
@@ -114,6 +163,7 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
     _panelFrames = 0;
     _giftTaken = false;
     _giftFrames = 0;
+    _giftStep = GiftStep::None;
   }
   // In play only the how-to-play panel, whichever way the run started.
   if (controller != nullptr && !ended) return _PanelTap(engine);
@@ -128,8 +178,11 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
     return _Tap(TapPoint(engine, "BtnPlayNow"));
   }
   // A run started on one level (--level) plays that level alone, so its result is the
-  // report's; from launch the player goes on from level to level.
-  if (DevStart::SceneAfterResource() == DevStart::NextScene::Game) return std::nullopt;
+  // report's; from launch the player goes on from level to level. Its gift is still taken: the
+  // result stays what it was.
+  if (DevStart::SceneAfterResource() == DevStart::NextScene::Game) {
+    return std::string(controller->ResultText()) == "win" ? _Tap(_GiftTap(engine)) : std::nullopt;
+  }
 
   // The tutorial game's result: on to the next level, else back to the menu.
   if (scene == "TutorialScene") {
@@ -143,16 +196,11 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
 
   const std::string result = controller->ResultText();
   if (result == "win") {
-    if (!_giftTaken) {
-      if (auto gift = TapPoint(engine, "BtnGift")) {
-        _giftTaken = true;
-        return _Tap(gift);
-      }
-    }
+    if (auto gift = _GiftTap(engine)) return _Tap(gift);
     if (auto next = TapPoint(engine, "BtnNext")) return _Tap(next);
     if (_giftTaken && ++_giftFrames > kGiftPatienceFrames) {
       _giftFrames = 0;
-      for (const char* close : {"BtnClose", "BtnGiftClose", "BtnBack"}) {
+      for (const char* close : {"BtnClose", "BtnClamGiftClose", "BtnBack"}) {
         if (auto at = TapPoint(engine, close)) return _Tap(at);
       }
     }

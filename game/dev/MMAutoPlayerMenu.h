@@ -16,15 +16,17 @@ class MMMablesController;
 
 /// The built-in player's moves outside play: in the menu it starts the current level with
 /// the play-now button (also under the first-time pointer, which the press dismisses); on a
-/// result screen it takes the gift box once when offered, then presses "next level" after a
-/// win, "restart" (else "menu") after a loss; when a first win offers an item tutorial it
-/// plays it ("BtnPlayTutorialDestroy" / "BtnPlayTutorialBoom"), and on the tutorial game's
-/// result it goes on to the next level (else to the menu). None of that in a run started on
-/// one level (--level), which ends on that level's result. A gift screen that hides "next
-/// level" for long is closed with its close button. In a game that has not ended it goes
-/// through the panel over it once the panel has been up for the settle frames (in every
-/// run, --level too): Begin of an adventure level or of the tutorial game's intro, and on
-/// the first level the how-to-play pages (next until its Begin lights up, then Begin).
+/// result screen it takes the gift box once when offered (and, when the gift popup offers a
+/// rewarded video for a second box, watches it and opens that box), then presses "next level"
+/// after a win once the popup has closed, "restart" (else "menu") after a loss; when a first win
+/// offers an item tutorial it plays it ("BtnPlayTutorialDestroy" / "BtnPlayTutorialBoom"), and on
+/// the tutorial game's result it goes on to the next level (else to the menu). None of that but the
+/// gift in a run started on one level (--level), which ends on that level's result. A gift screen
+/// that hides "next level" for long without a countdown running is closed with its close button. In
+/// a game that has not ended it goes through the panel over it once the panel has been up for the
+/// settle frames (in every run, --level too): Begin of an adventure level or of the tutorial game's
+/// intro, and on the first level the how-to-play pages (next until its Begin lights up, then
+/// Begin).
 ///
 /// In the menu, before anything else, it takes the daily gift when the daily reward popup
 /// offers it (claim, once per showing) and leaves that popup by Back when it shows the box.
@@ -53,6 +55,10 @@ class MMAutoPlayerMenu final {
   static std::optional<engine::Vec2> PanelButton(engine::Engine& engine);
   /// A button drawn at full opacity (not dimmed as one that leads nowhere yet).
   static bool IsLit(const engine::GameObject& button);
+  /// After a win, with no settling of its own: the first gift box; then, when the gift popup
+  /// offers a video for another box, that box, the offer's watch button and, after a finished
+  /// video, the box again.
+  std::optional<engine::Vec2> _GiftTap(engine::Engine& engine);
 
  private:
   std::optional<engine::Vec2> _Tap(std::optional<engine::Vec2> at);
@@ -63,6 +69,7 @@ class MMAutoPlayerMenu final {
   std::optional<engine::Vec2> _PanelTap(engine::Engine& engine);
   /// Out of play: claim on the daily reward popup's gift, else its Back when it shows the box.
   std::optional<engine::Vec2> _DailyRewardTap(engine::Engine& engine);
+  enum class GiftStep { None, Picked, Offered, Watching, Done };
 
   std::string _scene;
   const void* _game = nullptr;
@@ -73,6 +80,7 @@ class MMAutoPlayerMenu final {
   bool _giftTaken = false;
   int _giftFrames = 0;
   bool _dailyClaimPressed = false;
+  GiftStep _giftStep = GiftStep::None;
 };
 
 }  // namespace ZOLT::MARBLE

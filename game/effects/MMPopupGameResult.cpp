@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/MMLevelManager.h"
+#include "game/economy/MMPopupClamGift.h"
 #include "game/menu/MMSound.h"
 #include "game/services/MMFireBaseData.h"
 
@@ -110,16 +111,20 @@ void MMPopupGameResult::_PanelGiftForPlayer(int n) {
   StartSequence(_ActionGetGift());
 }
 
+void MMPopupGameResult::_OpenClamGift() {
+  if (!_clamGift) return;
+  _clamGift->gameObject().SetActive(true);
+  _clamGift->_MoveData(_levelCurrent, _isbtn);
+}
+
 engine::Sequence MMPopupGameResult::_ActionGetGift() {
   co_await engine::Wait(kGiftDelay);
-  SetActive(_clamGift, true);
+  _OpenClamGift();
   SetActive(_PanelGift, false);
   if (_textIfGoldAquaZero) {
     _textIfGoldAquaZero->SetText(_levelCurrent + 1 == _MainLevelsCount() ? "Next level coming soon!"
                                                                          : "Let's try next level!");
   }
-  // No gift popup yet to bring the buttons back when it closes.
-  SetActive(_panelBtn, true);
 }
 
 }  // namespace ZOLT::MARBLE

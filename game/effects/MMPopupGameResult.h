@@ -7,6 +7,13 @@
 namespace engine {
 class Animator;
 class GameObject;
+}  // namespace engine
+
+namespace ZOLT::MARBLE {
+class MMPopupClamGift;
+}
+
+namespace engine {
 namespace ui {
 class Button;
 class Text;
@@ -19,12 +26,13 @@ namespace ZOLT::MARBLE {
 /// boxes offered for 10 seconds (a countdown label); one box may be taken, after which (or
 /// when the time is up) the result buttons appear.
 ///
-/// Until the gift popup is built, a chosen box only plays its "Receive" animation: 1.5 s
-/// later the gift panel closes, the "next level" line is set and the buttons appear (the
-/// gift popup would bring them back when it closes); "_clamGift", when set, is shown then.
+/// A chosen box plays its "Receive" animation; 1.5 s later the gift panel closes, the "next
+/// level" line is set and the gift popup ("_clamGift") opens on that box. The buttons stay
+/// hidden: the gift popup brings them back when it closes.
 ///
 /// Scene fields: "_textIfGoldAquaZero", "LblScore", "_txtTime" (texts), "_PanelGift",
-/// "_panelBtn", "_btnNextLevel", "_star1", "_star2", "_star3", "_clamGift" (objects),
+/// "_panelBtn", "_btnNextLevel", "_star1", "_star2", "_star3" (objects), "_clamGift" (the
+/// gift popup),
 /// "_gift1", "_gift2", "_gift3" (the boxes' animators), "_btnGift1", "_btnGift2",
 /// "_btnGift3" (the boxes' buttons).
 class MMPopupGameResult : public engine::Component {
@@ -65,7 +73,7 @@ class MMPopupGameResult : public engine::Component {
   engine::Animator* _gift1 = nullptr;
   engine::Animator* _gift2 = nullptr;
   engine::Animator* _gift3 = nullptr;
-  engine::GameObject* _clamGift = nullptr;
+  MMPopupClamGift* _clamGift = nullptr;
   engine::ui::Text* _txtTime = nullptr;
   bool _flagCanGetGift = true;
   std::int32_t _star = 0;
@@ -73,8 +81,10 @@ class MMPopupGameResult : public engine::Component {
   std::int32_t _map = 0;
 
  protected:
-  /// After a box was chosen: waits 1.5 s, then hands the gift over.
+  /// After a box was chosen: waits 1.5 s, then opens the gift popup on it.
   virtual engine::Sequence _ActionGetGift();
+  /// Shows the gift popup and hands it the level and the box.
+  void _OpenClamGift();
   /// The main level count; 0 without a catalogue.
   static int _MainLevelsCount();
   void _StartCountdown();

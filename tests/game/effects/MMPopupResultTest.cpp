@@ -13,6 +13,8 @@
 #include "game/data/MMLevelManager.h"
 #include "game/data/MMReadDataJson.h"
 #include "game/economy/MMAdsManager.h"
+#include "game/economy/MMPopupClamGift.h"
+#include "game/economy/MMRewards.h"
 #include "game/effects/MMPopupGameResult.h"
 #include "game/effects/MMPopupResultControll.h"
 #include "game/menu/MMButtonManager.h"
@@ -29,6 +31,7 @@ void ResetSingletons() {
   MMReadDataJson::ResetInstanceForTests();
   MMLevelManager::ResetInstanceForTests();
   MMAdsManager::ResetInstanceForTests();
+  MMRewards::ResetForTests();
 }
 
 class MMPopupResultTest : public ::testing::Test {
@@ -58,6 +61,10 @@ class MMPopupResultTest : public ::testing::Test {
       *box = &engine_.CreateObject("Gift", &win_->_PanelGift->transform())
                   .AddComponent<engine::Animator>();
     }
+    engine::GameObject& gift = Hidden("PopupClamGift", &root);
+    win_->_clamGift = &gift.AddComponent<MMPopupClamGift>();
+    win_->_clamGift->_popupClamGift = &gift;
+    win_->_clamGift->_lblBtn = win_->_panelBtn;
     control_->_resultWin = win_;
 
     engine::GameObject& tutorial = engine_.CreateObject("Tutorial");
@@ -159,14 +166,21 @@ TEST_F(MMPopupResultTest, OnlyTheFirstGiftBoxCountsAndItStopsTheCountdown) {
   EXPECT_FALSE(win_->_txtTime->gameObject().activeSelf());
   const std::string frozen = win_->_txtTime->text();
 
-  frames_.Step(60);  // 1 s: the gift is not handed over yet
+  frames_.Step(60);  // 1 s: the gift popup is not open yet
   EXPECT_TRUE(win_->_PanelGift->activeSelf());
-  EXPECT_FALSE(win_->_panelBtn->activeSelf());
-  frames_.Step(60);  // past 1.5 s
+  EXPECT_FALSE(win_->_clamGift->gameObject().activeSelf());
+  frames_.Step(60);  // past 1.5 s: the popup opens on box 2, the buttons wait for it
   EXPECT_FALSE(win_->_PanelGift->activeSelf());
-  EXPECT_TRUE(win_->_panelBtn->activeSelf());
+  EXPECT_TRUE(win_->_clamGift->gameObject().activeSelf());
+  EXPECT_EQ(win_->_clamGift->_isbtn, 2);
+  EXPECT_EQ(win_->_clamGift->_levelCurent, 4);
+  EXPECT_EQ(MMRewards::Granted().size(), 1u);
+  EXPECT_FALSE(win_->_panelBtn->activeSelf());
   EXPECT_EQ(win_->_textIfGoldAquaZero->text(), "Let's try next level!");
-  frames_.Step(60 * 8);  // the stopped countdown never runs out
+  frames_.Step(60 * 6);  // the popup's countdown closes it and brings the buttons back
+  EXPECT_FALSE(win_->_clamGift->gameObject().activeSelf());
+  EXPECT_TRUE(win_->_panelBtn->activeSelf());
+  frames_.Step(60 * 3);  // the result screen's stopped countdown never runs out
   EXPECT_EQ(win_->_txtTime->text(), frozen);
 }
 
