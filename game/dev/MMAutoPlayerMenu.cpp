@@ -8,8 +8,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/data/MMDataManager.h"
 #include "game/dev/DevStart.h"
+#include "game/economy/MMSpinController.h"
 #include "game/gameplay/MMMablesController.h"
+#include "game/menu/MMButtonManager.h"
 
 namespace ZOLT::MARBLE {
 
@@ -82,6 +85,35 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::_PanelTap(engine::Engine& engine) 
   return button;
 }
 
+bool MMAutoPlayerMenu::_SpinStep(engine::Engine& engine, std::optional<engine::Vec2>* tap) {
+  const auto* spin = engine.FindObjectOfType<MMSpinController>(true);
+  if (spin == nullptr) return false;
+  const bool open = spin->gameObject().activeInHierarchy();
+  if (!open) {
+    // Once a menu visit: a free spin the panel could not use must not open it again and again.
+    if (_spinOpened) return false;
+    const MMDataManager& data = MMDataManager::Instance();
+    if (data.getSaveGameLevel(MMButtonManager::kSpinUnlockLevel).Star <= 0) return false;
+    if (data.FlagCanSpin() != 1) return false;
+    *tap = TapPoint(engine, "BtnSpin");
+    if (*tap) _spinOpened = true;
+    return tap->has_value();
+  }
+  // The prize popup first; then the wheel while its free spin waits; else out with Back.
+  if (auto claim = TapPoint(engine, "BtnSpinClaim")) {
+    // Left up as long as any screen before a tap, so the prize can be seen.
+    if (++_spinPrizeFrames > kSettleFrames) *tap = claim;
+    return true;
+  }
+  _spinPrizeFrames = 0;
+  if (spin->_isflagSpin) return true;  // the wheel is turning: wait for the prize
+  if (MMDataManager::Instance().FlagCanSpin() == 1) {
+    if ((*tap = TapPoint(engine, "BtnSpinWheel"))) return true;
+  }
+  *tap = TapPoint(engine, "BtnSpinBack");
+  return true;
+}
+
 std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
                                                       const MMMablesController* controller) {
   const std::string& scene = engine.scenes().activeSceneName();
@@ -95,6 +127,8 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
     _panelFrames = 0;
     _giftTaken = false;
     _giftFrames = 0;
+    _spinOpened = false;
+    _spinPrizeFrames = 0;
   }
   // In play only the how-to-play panel, whichever way the run started.
   if (controller != nullptr && !ended) return _PanelTap(engine);
@@ -105,6 +139,8 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
 
   if (controller == nullptr) {
     if (scene != "MenuScene") return std::nullopt;
+    std::optional<engine::Vec2> spin;
+    if (_SpinStep(engine, &spin)) return _Tap(spin);
     return _Tap(TapPoint(engine, "BtnPlayNow"));
   }
   // A run started on one level (--level) plays that level alone, so its result is the

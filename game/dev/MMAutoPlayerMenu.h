@@ -14,14 +14,15 @@ namespace ZOLT::MARBLE {
 
 class MMMablesController;
 
-/// The built-in player's moves outside play: in the menu it starts the current level with
-/// the play-now button (also under the first-time pointer, which the press dismisses); on a
-/// result screen it takes the gift box once when offered, then presses "next level" after a
-/// win, "restart" (else "menu") after a loss; when a first win offers an item tutorial it
-/// plays it ("BtnPlayTutorialDestroy" / "BtnPlayTutorialBoom"), and on the tutorial game's
-/// result it goes on to the next level (else to the menu). None of that in a run started on
-/// one level (--level), which ends on that level's result. A gift screen that hides "next
-/// level" for long is closed with its close button. In a game that has not ended it goes
+/// The built-in player's moves outside play: in the menu it takes a free lucky spin when one
+/// is waiting and the spin is unlocked (opens the panel, spins, claims the prize, Back; once
+/// a menu visit), then starts the current level with the play-now button (also under the first-time
+/// pointer, which the press dismisses); on a result screen it takes the gift box once when offered,
+/// then presses "next level" after a win, "restart" (else "menu") after a loss; when a first win
+/// offers an item tutorial it plays it ("BtnPlayTutorialDestroy" / "BtnPlayTutorialBoom"), and on
+/// the tutorial game's result it goes on to the next level (else to the menu). None of that in a
+/// run started on one level (--level), which ends on that level's result. A gift screen that hides
+/// "next level" for long is closed with its close button. In a game that has not ended it goes
 /// through the panel over it once the panel has been up for the settle frames (in every
 /// run, --level too): Begin of an adventure level or of the tutorial game's intro, and on
 /// the first level the how-to-play pages (next until its Begin lights up, then Begin).
@@ -53,6 +54,9 @@ class MMAutoPlayerMenu final {
   std::optional<engine::Vec2> _Tap(std::optional<engine::Vec2> at);
   /// In play: the panel's button, once the panel has been up for the settle frames.
   std::optional<engine::Vec2> _PanelTap(engine::Engine& engine);
+  /// The lucky spin step in the menu: true while it has the say (`tap` may stay empty while
+  /// the wheel turns); false lets the menu go on to play.
+  bool _SpinStep(engine::Engine& engine, std::optional<engine::Vec2>* tap);
 
   std::string _scene;
   const void* _game = nullptr;
@@ -62,6 +66,8 @@ class MMAutoPlayerMenu final {
   int _panelFrames = 0;
   bool _giftTaken = false;
   int _giftFrames = 0;
+  bool _spinOpened = false;
+  int _spinPrizeFrames = 0;
 };
 
 }  // namespace ZOLT::MARBLE

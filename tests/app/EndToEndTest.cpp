@@ -33,6 +33,8 @@ struct GameRun {
   int frames = kFrames;
   bool autoplay = false;
   std::uint64_t seed = 1;
+  std::string clock;  // --clock, when set
+  fs::path dataDir;   // kept across runs when set; else a fresh folder, removed after
   int exitCode = -1;
   nlohmann::json report;
 
@@ -53,17 +55,22 @@ void Play(GameRun& run) {
   if (mkdtemp(pattern.data()) == nullptr) return;
   const fs::path dir = pattern;
   const std::string report = (dir / "r.json").string();
-  std::vector<std::string> args = {ROLLAMARBLE_PATH, "--headless",
-                                   "--seed",         std::to_string(run.seed),
-                                   "--frames",       std::to_string(run.frames),
-                                   "--data-dir",     (dir / "data").string(),
-                                   "--content-dir",  GAME_CONTENT_DIR,
-                                   "--report",       report};
+  std::vector<std::string> args = {
+      ROLLAMARBLE_PATH, "--headless",
+      "--seed",         std::to_string(run.seed),
+      "--frames",       std::to_string(run.frames),
+      "--data-dir",     (run.dataDir.empty() ? dir / "data" : run.dataDir).string(),
+      "--content-dir",  GAME_CONTENT_DIR,
+      "--report",       report};
   if (run.level >= 0) {
     args.push_back("--level");
     args.push_back(std::to_string(run.level));
   }
   if (run.autoplay) args.push_back("--autoplay");
+  if (!run.clock.empty()) {
+    args.push_back("--clock");
+    args.push_back(run.clock);
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -222,6 +229,51 @@ TEST(EndToEndTest, FromLaunchTheBuiltInPlayerPlaysTheOfferedItemTutorialAndGoesO
   EXPECT_NE(destroy["result"].get<std::string>().find("YOU WON!"), std::string::npos)
       << tutorials.dump();
   EXPECT_GT(destroy["shots"].get<int>(), 0) << tutorials.dump();
+}
+
+TEST(EndToEndTest, WithAStarOnLevel29TheBuiltInPlayerTakesTheFreeSpinOnceADay) {
+  std::string pattern = (fs::temp_directory_path() / "rollamarble-e2e-spin-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path data = fs::path(pattern) / "data";
+
+  // A first run wins level 29 (index 28), which unlocks the spin.
+  GameRun win;
+  win.level = 28;
+  win.autoplay = true;
+  win.dataDir = data;
+  Play(win);
+  ASSERT_EQ(win.exitCode, 0);
+  ASSERT_EQ(win.result(), "win") << win.report.dump(2);
+
+  // From launch: one spin (its prize some 14 s after it starts), then on to play; not again
+  // within the day, and again a day later.
+  struct Visit {
+    const char* clock;
+    std::size_t spins;
+    int flagCanSpin;
+  };
+  const Visit visits[] = {
+      {"2026-03-02T09:00:00", 1, 0}, {"2026-03-03T08:59:00", 0, 0}, {"2026-03-03T09:00:30", 1, 0}};
+  for (const Visit& visit : visits) {
+    SCOPED_TRACE(visit.clock);
+    GameRun menu;
+    menu.level = -1;
+    menu.autoplay = true;
+    menu.frames = 3000;
+    menu.clock = visit.clock;
+    menu.dataDir = data;
+    Play(menu);
+    ASSERT_EQ(menu.exitCode, 0);
+    const nlohmann::json rewards = menu.report.value("rewards", nlohmann::json::array());
+    ASSERT_EQ(rewards.size(), visit.spins) << menu.report.dump(2);
+    if (visit.spins > 0) {
+      EXPECT_EQ(rewards[0]["source"], "spin");
+    }
+    EXPECT_EQ(menu.report["player"]["FlagCanSpin"], visit.flagCanSpin);
+    EXPECT_NE(menu.report["scene"], "MenuScene") << "the player goes on to play";
+  }
+  std::error_code ignored;
+  fs::remove_all(pattern, ignored);
 }
 
 }  // namespace
