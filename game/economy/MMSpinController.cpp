@@ -112,6 +112,8 @@ void MMSpinController::OnDisable() {
   // The free spin is spent and stored the moment the wheel starts, so the prize must not
   // depend on the panel staying open for the rest of the wait.
   if (_pendingRotation != 0) _GivePrize(false);
+  // A spin earned by a video belongs to this opening of the panel only.
+  _isCanSpinWithADS = false;
 }
 
 void MMSpinController::_ShowTimeLabel() {

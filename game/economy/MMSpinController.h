@@ -29,8 +29,8 @@ class MMUiBtnSpine;
 /// seconds are up, the prize is granted as it closes, since the free spin was already
 /// spent and stored.
 ///
-/// Scene fields in the design's order (see the header of each type), plus the buttons
-/// "_btnBack" (bound to _BtnBack) and the spin button "_btnSpin", bound to _BtnSpinAndAds.
+/// Scene fields: the public fields below by their names ("_btnSpin" is the spin button's
+/// object, its Button bound to _BtnSpinAndAds), and "_btnBack", bound to _BtnBack.
 class MMSpinController final : public engine::Component {
  public:
   /// Seconds from the spin to the prize.
@@ -42,7 +42,7 @@ class MMSpinController final : public engine::Component {
   /// First enable: the countdown label or the hand, and the opening logged.
   void Start() override;
   void Update() override;
-  /// Grants a prize still waiting for its 14 seconds.
+  /// Grants a prize still waiting for its 14 seconds and forgets a video spin not used.
   void OnDisable() override;
 
   /// The panel opened from the menu: a new wheel, the lamps started again.

@@ -36,7 +36,7 @@ TEST(MMSpinTableTest, EveryRangeEndGivesItsStopAnimationAndPrize) {
     K kind;
     int amount;
   };
-  // The design's table, row by row.
+  // The prize table, row by row, written out apart from the game's copy.
   const Row rows[] = {
       {1, 0, 15, 15, "Spin15", K::Boom, 5},         {1, 16, 120, 105, "Spin105", K::Life, 1},
       {1, 121, 195, 75, "Spin75", K::Destroy, 1},   {1, 196, 315, 120, "Spin120", K::Gold, 100},
@@ -350,6 +350,15 @@ TEST_F(SpinPanelTest, AWatchedVideoEarnsOneSpinWithoutTouchingTheTimer) {
   EXPECT_EQ(Prizes(), 1u);
   EXPECT_EQ(data().FlagCanSpin(), 0);
   EXPECT_EQ(data().getTimeSpin(), spunAt);
+
+  // A video spin not used is gone once the panel closes.
+  spin_->_BtnSpinAndAds();
+  ads_->_BtnWatchAds();
+  network_->FinishVideo(true);
+  ASSERT_TRUE(spin_->_isCanSpinWithADS);
+  spin_->_BtnBack();
+  OpenPanel();
+  EXPECT_FALSE(spin_->_isCanSpinWithADS);
 }
 
 TEST_F(SpinPanelTest, TheFreeSpinGoesFirstAndAWaitingVideoSpinIsLost) {
@@ -370,29 +379,25 @@ TEST_F(SpinPanelTest, TheFreeSpinGoesFirstAndAWaitingVideoSpinIsLost) {
 }
 
 TEST_F(SpinPanelTest, LockedBelowAStarOnLevel29) {
-  engine::GameObject& hint = Inactive("TalkUnlock");
+  // (The unlock hint's 3 seconds are the button manager's own test.)
   engine::GameObject& managerObject = Inactive("ButtonManager");
   auto& manager = managerObject.AddComponent<MMButtonManager>();
   manager._panelSpin = &spin_->gameObject();
-  manager._talkUnlock = &hint;
+  manager._talkUnlock = &Inactive("TalkUnlock");
   managerObject.SetActive(true);
   OpenMenu();
+  StepSeconds(1);
   EXPECT_FALSE(btn_->_imaHand->activeSelf());
   EXPECT_FALSE(btn_->_timeSpine->gameObject().activeSelf());
 
   manager._BtnPanelSpin();
   EXPECT_FALSE(spin_->gameObject().activeSelf());
-  EXPECT_TRUE(hint.activeSelf());
-  StepSeconds(2);
-  manager._BtnPanelSpin();  // does not restart the 3 seconds
-  StepSeconds(1.05);
-  EXPECT_FALSE(hint.activeSelf());
-  EXPECT_FALSE(spin_->gameObject().activeSelf());
+  EXPECT_TRUE(manager._talkUnlock->activeSelf());
 
   Unlock();
   manager._BtnPanelSpin();
-  EXPECT_TRUE(spin_->gameObject().activeSelf());
-  EXPECT_FALSE(hint.activeSelf());
+  ASSERT_TRUE(spin_->gameObject().activeSelf());
+  EXPECT_NE(spin_->_numberSpin, 0);  // opened with a wheel picked
 }
 
 TEST_F(SpinPanelTest, TheLampsRunRoundThenBlink) {
