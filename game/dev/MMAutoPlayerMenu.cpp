@@ -111,6 +111,7 @@ bool MMAutoPlayerMenu::_SpinStep(engine::Engine& engine, std::optional<engine::V
     if ((*tap = TapPoint(engine, "BtnSpinWheel"))) return true;
   }
   *tap = TapPoint(engine, "BtnSpinBack");
+  if (!*tap) *tap = TapPoint(engine, "BtnSpinAdsClose");  // the video offer over the panel
   return true;
 }
 
