@@ -30,10 +30,15 @@
 #include "game/economy/MMDailyReward.h"
 #include "game/economy/MMGoldOfPlayer.h"
 #include "game/economy/MMInstanTxtMinusHeart.h"
+#include "game/economy/MMLightSpin.h"
 #include "game/economy/MMPanelPlusHeartADS.h"
+#include "game/economy/MMPanelWatchAds.h"
 #include "game/economy/MMPopupClamGift.h"
+#include "game/economy/MMPopupReceiveGift.h"
 #include "game/economy/MMShopHelp.h"
 #include "game/economy/MMShopManager.h"
+#include "game/economy/MMSpinAnimationRotation.h"
+#include "game/economy/MMSpinController.h"
 #include "game/economy/MMTimeManager.h"
 #include "game/economy/MMTimeToPlay.h"
 #include "game/effects/MMExplosive.h"
@@ -89,6 +94,7 @@
 #include "game/menu/MMPopupSetting.h"
 #include "game/menu/MMPopup_Quit.h"
 #include "game/menu/MMSound.h"
+#include "game/menu/MMUiBtnSpine.h"
 #include "game/tutorial/MMBtnItemTutorial.h"
 #include "game/tutorial/MMMablesTutorialController.h"
 #include "game/tutorial/MMPanelBeginTutorial.h"
@@ -193,6 +199,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMAlertPopup>();
   registry.Register<MMBannerSpace>();
   registry.Register<MMPopupClamGift>();
+  registry.Register<MMLightSpin>();
+  registry.Register<MMPanelWatchAds>();
+  registry.Register<MMPopupReceiveGift>();
+  registry.Register<MMSpinAnimationRotation>();
+  registry.Register<MMSpinController>();
+  registry.Register<MMUiBtnSpine>();
 
   // The tutorial scene, its popups and pointers.
   registry.Register<MMBtnItemTutorial>();

@@ -9,9 +9,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/MMDataManager.h"
 #include "game/dev/DevStart.h"
 #include "game/economy/MMPopupClamGift.h"
+#include "game/economy/MMSpinController.h"
 #include "game/gameplay/MMMablesController.h"
+#include "game/menu/MMButtonManager.h"
 
 namespace ZOLT::MARBLE {
 
@@ -149,6 +152,36 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::_GiftTap(engine::Engine& engine) {
   return std::nullopt;
 }
 
+bool MMAutoPlayerMenu::_SpinStep(engine::Engine& engine, std::optional<engine::Vec2>* tap) {
+  const auto* spin = engine.FindObjectOfType<MMSpinController>(true);
+  if (spin == nullptr) return false;
+  const bool open = spin->gameObject().activeInHierarchy();
+  if (!open) {
+    // Once a menu visit: a free spin the panel could not use must not open it again and again.
+    if (_spinOpened) return false;
+    const MMDataManager& data = MMDataManager::Instance();
+    if (data.getSaveGameLevel(MMButtonManager::kSpinUnlockLevel).Star <= 0) return false;
+    if (data.FlagCanSpin() != 1) return false;
+    *tap = TapPoint(engine, "BtnSpin");
+    if (*tap) _spinOpened = true;
+    return tap->has_value();
+  }
+  // The prize popup first; then the wheel while its free spin waits; else out with Back.
+  if (auto claim = TapPoint(engine, "BtnSpinClaim")) {
+    // Left up as long as any screen before a tap, so the prize can be seen.
+    if (++_spinPrizeFrames > kSettleFrames) *tap = claim;
+    return true;
+  }
+  _spinPrizeFrames = 0;
+  if (spin->_isflagSpin) return true;  // the wheel is turning: wait for the prize
+  if (MMDataManager::Instance().FlagCanSpin() == 1) {
+    if ((*tap = TapPoint(engine, "BtnSpinWheel"))) return true;
+  }
+  *tap = TapPoint(engine, "BtnSpinBack");
+  if (!*tap) *tap = TapPoint(engine, "BtnSpinAdsClose");  // the video offer over the panel
+  return true;
+}
+
 std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
                                                       const MMMablesController* controller) {
   if (std::optional<engine::Vec2> adTap; _AdOverlayTap(engine, adTap)) return adTap;
@@ -164,6 +197,8 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
     _giftTaken = false;
     _giftFrames = 0;
     _giftStep = GiftStep::None;
+    _spinOpened = false;
+    _spinPrizeFrames = 0;
   }
   // In play only the how-to-play panel, whichever way the run started.
   if (controller != nullptr && !ended) return _PanelTap(engine);
@@ -175,6 +210,8 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
   if (controller == nullptr) {
     if (auto daily = _DailyRewardTap(engine)) return daily;
     if (scene != "MenuScene") return std::nullopt;
+    std::optional<engine::Vec2> spin;
+    if (_SpinStep(engine, &spin)) return _Tap(spin);
     return _Tap(TapPoint(engine, "BtnPlayNow"));
   }
   // A run started on one level (--level) plays that level alone, so its result is the

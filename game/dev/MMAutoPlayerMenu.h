@@ -14,19 +14,21 @@ namespace ZOLT::MARBLE {
 
 class MMMablesController;
 
-/// The built-in player's moves outside play: in the menu it starts the current level with
-/// the play-now button (also under the first-time pointer, which the press dismisses); on a
-/// result screen it takes the gift box once when offered (and, when the gift popup offers a
-/// rewarded video for a second box, watches it and opens that box), then presses "next level"
-/// after a win once the popup has closed, "restart" (else "menu") after a loss; when a first win
-/// offers an item tutorial it plays it ("BtnPlayTutorialDestroy" / "BtnPlayTutorialBoom"), and on
-/// the tutorial game's result it goes on to the next level (else to the menu). None of that but the
-/// gift in a run started on one level (--level), which ends on that level's result. A gift screen
-/// that hides "next level" for long without a countdown running is closed with its close button. In
-/// a game that has not ended it goes through the panel over it once the panel has been up for the
-/// settle frames (in every run, --level too): Begin of an adventure level or of the tutorial game's
-/// intro, and on the first level the how-to-play pages (next until its Begin lights up, then
-/// Begin).
+/// The built-in player's moves outside play: in the menu it takes a free lucky spin when one
+/// is waiting and the spin is unlocked (opens the panel, spins, claims the prize, Back; once
+/// a menu visit), then starts the current level with the play-now button (also under the
+/// first-time pointer, which the press dismisses); on a result screen it takes the gift box
+/// once when offered (and, when the gift popup offers a rewarded video for a second box,
+/// watches it and opens that box), then presses "next level" after a win once the popup has
+/// closed, "restart" (else "menu") after a loss; when a first win offers an item tutorial it
+/// plays it ("BtnPlayTutorialDestroy" / "BtnPlayTutorialBoom"), and on the tutorial game's
+/// result it goes on to the next level (else to the menu). None of that but the gift in a run
+/// started on one level (--level), which ends on that level's result. A gift screen that
+/// hides "next level" for long without a countdown running is closed with its close button.
+/// In a game that has not ended it goes through the panel over it once the panel has been up
+/// for the settle frames (in every run, --level too): Begin of an adventure level or of the
+/// tutorial game's intro, and on the first level the how-to-play pages (next until its Begin
+/// lights up, then Begin).
 ///
 /// In the menu, before anything else, it takes the daily gift when the daily reward popup
 /// offers it (claim, once per showing) and leaves that popup by Back when it shows the box.
@@ -70,6 +72,9 @@ class MMAutoPlayerMenu final {
   /// Out of play: claim on the daily reward popup's gift, else its Back when it shows the box.
   std::optional<engine::Vec2> _DailyRewardTap(engine::Engine& engine);
   enum class GiftStep { None, Picked, Offered, Watching, Done };
+  /// The lucky spin step in the menu: true while it has the say (`tap` may stay empty while
+  /// the wheel turns); false lets the menu go on to play.
+  bool _SpinStep(engine::Engine& engine, std::optional<engine::Vec2>* tap);
 
   std::string _scene;
   const void* _game = nullptr;
@@ -81,6 +86,8 @@ class MMAutoPlayerMenu final {
   int _giftFrames = 0;
   bool _dailyClaimPressed = false;
   GiftStep _giftStep = GiftStep::None;
+  bool _spinOpened = false;
+  int _spinPrizeFrames = 0;
 };
 
 }  // namespace ZOLT::MARBLE

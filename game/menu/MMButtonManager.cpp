@@ -14,6 +14,7 @@
 #include "game/content/SceneLoaders.h"
 #include "game/data/MMDataManager.h"
 #include "game/economy/MMAdsManager.h"
+#include "game/economy/MMSpinController.h"
 #include "game/effects/MMPopupUnfinishedGame.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/menu/MMSound.h"
@@ -172,7 +173,10 @@ void MMButtonManager::_BtnPanelSpin() {
     if (_btnPlusGold) _btnPlusGold->SetActive(false);
     if (_imaBtnPlusheart) _imaBtnPlusheart->SetColor(grey);
     if (_imaBtnPlusGold) _imaBtnPlusGold->SetColor(grey);
-    if (_panelSpin) _panelSpin->SetActive(true);
+    if (_panelSpin) {
+      _panelSpin->SetActive(true);
+      if (auto* spin = _panelSpin->GetComponent<MMSpinController>()) spin->_ReturnSpin();
+    }
     return;
   }
   if (i) return;

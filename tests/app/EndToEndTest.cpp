@@ -307,5 +307,51 @@ TEST(EndToEndTest, FromLaunchThePlayerGoesOnPastTheAdsWhateverTheNetworkAnswers)
   }
 }
 
+TEST(EndToEndTest, WithAStarOnLevel29TheBuiltInPlayerTakesTheFreeSpinOnceADay) {
+  std::string pattern = (fs::temp_directory_path() / "rollamarble-e2e-spin-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path data = fs::path(pattern) / "data";
+
+  // A first run wins level 29 (index 28), which unlocks the spin.
+  GameRun win;
+  win.level = 28;
+  win.autoplay = true;
+  win.dataFolder = data.string();
+  Play(win);
+  ASSERT_EQ(win.exitCode, 0);
+  ASSERT_EQ(win.result(), "win") << win.report.dump(2);
+
+  // From launch: one spin (its prize some 14 s after it starts), then on to play; not again
+  // within the day, and again a day later.
+  struct Visit {
+    const char* clock;
+    std::size_t spins;
+    int flagCanSpin;
+  };
+  const Visit visits[] = {
+      {"2026-03-02T09:00:00", 1, 0}, {"2026-03-03T08:59:00", 0, 0}, {"2026-03-03T09:00:30", 1, 0}};
+  for (const Visit& visit : visits) {
+    SCOPED_TRACE(visit.clock);
+    GameRun menu;
+    menu.level = -1;
+    menu.autoplay = true;
+    menu.frames = 3000;
+    menu.clock = visit.clock;
+    menu.dataFolder = data.string();
+    Play(menu);
+    ASSERT_EQ(menu.exitCode, 0);
+    // The daily gift is taken on these visits too; only the spin's prizes count here.
+    std::size_t spins = 0;
+    for (const nlohmann::json& reward : menu.report.value("rewards", nlohmann::json::array())) {
+      if (reward.value("source", "") == "spin") ++spins;
+    }
+    EXPECT_EQ(spins, visit.spins) << menu.report["rewards"].dump();
+    EXPECT_EQ(menu.report["player"]["FlagCanSpin"], visit.flagCanSpin);
+    EXPECT_NE(menu.report["scene"], "MenuScene") << "the player goes on to play";
+  }
+  std::error_code ignored;
+  fs::remove_all(pattern, ignored);
+}
+
 }  // namespace
 }  // namespace app
