@@ -8,11 +8,13 @@ namespace engine {
 
 class AudioClip;
 
-/// Every device scales each voice by this (about -8 dB) before the voices are summed. The
-/// clips are normalised close to full scale, so at 1 two of them on top of each other clip;
-/// at 0.4 the loudest moment of a lost level (three hole copies, the lose jingle and the
-/// music) still fits under full scale on a mixer that has no limiter of its own.
-inline constexpr float kMixHeadroom = 0.4f;
+/// Every device scales each voice by this (about -9.4 dB) before the voices are summed. The
+/// clips are normalised close to full scale, so at 1 two of them on top of each other clip.
+/// The loudest moment of a lost level (three hole copies, the lose jingle and the music)
+/// sums to 0.82 to 1.0 at 0.4, depending on which frame the level starts on (scene loads
+/// finish on a worker); at 0.34 it stays under full scale on a mixer without a limiter of
+/// its own.
+inline constexpr float kMixHeadroom = 0.34f;
 
 /// The decoded samples of a clip in full-scale units (-1..1), channels interleaved.
 struct PcmSamples {
