@@ -21,7 +21,7 @@ TEST(AudioMixTest, ManyLoudCopiesAtOnceAreSquashedUnderFullScale) {
     float summed;  // the loudest sample of the sum, before the limiter
     bool limited;  // whether the limiter had to bend it
   };
-  for (const Case c : {Case{1, kMixHeadroom, false}, Case{2, 2 * kMixHeadroom, true},
+  for (const Case c : {Case{1, kMixHeadroom, false}, Case{3, 3 * kMixHeadroom, true},
                        Case{26, 26 * kMixHeadroom, true}}) {
     SCOPED_TRACE(c.copies);
     for (const auto& tone : {clip, slow}) {
