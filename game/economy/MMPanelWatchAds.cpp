@@ -10,21 +10,14 @@
 #include "game/economy/MMAdsManager.h"
 #include "game/economy/MMSpinController.h"
 #include "game/menu/MMSound.h"
+#include "game/menu/PanelWiring.h"
 #include "game/services/MMFireBaseData.h"
 
 namespace ZOLT::MARBLE {
 
 namespace {
-void SetShown(engine::GameObject* obj, bool shown) {
-  if (obj) obj->SetActive(shown);
-}
-
-void BindButton(engine::GameObject* obj, std::function<void()> handler) {
-  if (!obj) return;
-  if (auto* button = obj->GetComponent<engine::ui::Button>()) {
-    button->onClick().AddListener(std::move(handler));
-  }
-}
+using panel::BindButton;
+using panel::SetShown;
 }  // namespace
 
 void MMPanelWatchAds::Bind(engine::Fields& f) {

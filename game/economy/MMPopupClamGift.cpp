@@ -16,6 +16,7 @@
 #include "game/data/MMDataManager.h"
 #include "game/economy/MMAdsManager.h"
 #include "game/menu/MMSound.h"
+#include "game/menu/PanelWiring.h"
 #include "game/services/MMFireBaseData.h"
 
 namespace ZOLT::MARBLE {
@@ -33,20 +34,13 @@ constexpr engine::Color kItemColor{0.196f, 0.196f, 0.196f, 1.0f};
 constexpr engine::Color kDarkPlate{0.27f, 0.16f, 0.08f, 1.0f};
 constexpr engine::Color kLightPlate{1.0f, 1.0f, 1.0f, 1.0f};
 
-void SetShown(engine::GameObject* obj, bool shown) {
-  if (obj) obj->SetActive(shown);
-}
+using panel::SetShown;
 
 void SetShown(engine::ui::Text* text, bool shown) {
   if (text) text->gameObject().SetActive(shown);
 }
 
-void BindButton(engine::GameObject* obj, std::function<void()> handler) {
-  if (!obj) return;
-  if (auto* button = obj->GetComponent<engine::ui::Button>()) {
-    button->onClick().AddListener(std::move(handler));
-  }
-}
+using panel::BindButton;
 
 void PlayButtonSound() {
   MMSound::Play(MUSIC::BUTTON);
