@@ -36,7 +36,11 @@ constexpr const char* kSidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 class Statement final {
  public:
   Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      stmt_ = nullptr;
+      // Read now: the next call on the handle, even one that succeeds, replaces the message.
+      error_ = sqlite3_errmsg(db);
+    }
   }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
@@ -44,9 +48,12 @@ class Statement final {
 
   explicit operator bool() const { return stmt_ != nullptr; }
   sqlite3_stmt* get() const { return stmt_; }
+  /// Why the statement could not be prepared.
+  const std::string& error() const { return error_; }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+  std::string error_;
 };
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
@@ -281,7 +288,7 @@ bool SettingsStore::WriteChanges(std::string& error) {
         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
     Statement erase(db, "DELETE FROM settings WHERE key = ?1");
     if (!upsert || !erase) {
-      error = sqlite3_errmsg(db);
+      error = !upsert ? upsert.error() : erase.error();
       return false;
     }
     for (const std::string& key : dirty_) {

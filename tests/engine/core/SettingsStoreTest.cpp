@@ -325,6 +325,21 @@ TEST(SettingsStoreTest, UnreadableRowsAreSkippedAndCanBeOverwritten) {
   EXPECT_EQ(log.lines().size(), 1u) << "only the row left alone is still skipped";
 }
 
+TEST(SettingsStoreTest, FailedSaveLogsTheErrorOfTheStatementThatFailed) {
+  TempDir dir;
+  const fs::path db = dir.path() / "prefs.db";
+  // Readable, but without the key the upsert needs.
+  RawSql(db, "CREATE TABLE settings (key TEXT, type TEXT, value); PRAGMA user_version = 1;");
+  SettingsStore store(db);
+  store.SetInt("coins", 1);
+  LogCapture log;
+  EXPECT_FALSE(store.Save());
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("ON CONFLICT"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("not an error"), std::string::npos) << lines[0];
+}
+
 struct UnreadableCase {
   std::string name;
   std::function<void(const fs::path&)> make;
