@@ -23,6 +23,7 @@
 #include "game/content/Encrypt.h"
 #include "game/content/MMLoadResources.h"
 #include "game/content/MMPathUtils.h"
+#include "game/content/MMSaveNotice.h"
 #include "game/content/SceneLoaders.h"
 #include "game/content/StartupError.h"
 #include "game/data/MMReadDataJson.h"
@@ -110,6 +111,8 @@ void MMDownLoadSceneManager::ResetForTests() {
 void MMDownLoadSceneManager::Awake() {
   if (!ClaimRunLongInstance(*this, _instance, "MMDownLoadSceneManager")) return;
   UTILS::Encrypt::Initialize(CORE::CipherSettings::Instance().fileKey, "");
+  // Kept for the whole run like this object, so a failing save is told wherever the player is.
+  gameObject().AddComponent<MMSaveNotice>();
 }
 
 void MMDownLoadSceneManager::Start() {
