@@ -73,7 +73,9 @@ struct GameRun {
 std::vector<fs::path> PartFiles(const fs::path& folder) {
   std::vector<fs::path> parts;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".part") parts.push_back(entry.path());
+    if (entry.path().filename().string().find(".part") != std::string::npos) {
+      parts.push_back(entry.path());
+    }
   }
   return parts;
 }
