@@ -217,6 +217,9 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
     problem = "the packaged file " + source.string() + " cannot be read";
   } else if (bytes->empty()) {
     problem = "the packaged file " + source.string() + " is empty";
+  } else if (std::string why; extension == kBundleExtension && !_ReadBundle(name, source, why)) {
+    // A damaged package must not take the place of a copy that may well be sound.
+    problem = "the packaged file is not used: " + why;
   } else if (engine::WriteFileAtomically(target, *bytes, problem)) {
     engine::log::Info("[MMDownLoadSceneManager] - [_CopyData] - copied {} ({} bytes) to {}", name,
                       bytes->size(), target.string());
