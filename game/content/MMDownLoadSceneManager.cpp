@@ -26,6 +26,7 @@
 #include "game/content/MMSaveNotice.h"
 #include "game/content/SceneLoaders.h"
 #include "game/content/StartupError.h"
+#include "game/data/MMDataManager.h"
 #include "game/data/MMReadDataJson.h"
 
 namespace ZOLT::MARBLE {
@@ -328,6 +329,8 @@ std::string MMDownLoadSceneManager::_LoadLevelData(engine::AssetBundle& data,
              " does not hold";
     }
   }
+  // Stored progress (or a --level given before start-up) is read against the levels that exist.
+  MMDataManager::Instance().ClampLevelIndexes(catalogue->MainLevelsCount());
   return {};
 }
 

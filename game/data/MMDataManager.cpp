@@ -307,6 +307,29 @@ void MMDataManager::RatingTimeOpen(int value) {
   IO().SaveAll();
 }
 
+void MMDataManager::ClampLevelIndexes(int levelCount) {
+  if (levelCount < 1) return;
+  const auto clamp = [&](const char* name, int value, int highest) {
+    const int held = std::clamp(value, 0, highest);
+    if (held != value) {
+      engine::log::Warn(
+          "[MMDataManager] - [ClampLevelIndexes] - stored {} {} is outside the {} "
+          "levels, held as {}",
+          name, value, levelCount, held);
+    }
+    return held;
+  };
+  if (const int held = clamp("LevelMain", _levelMain, levelCount - 1); held != _levelMain) {
+    LevelMain(held);
+  }
+  // One past the last level is where a player who has won them all stands.
+  if (const int held = clamp("HightMapClassic", _hightMapClassic, levelCount);
+      held != _hightMapClassic) {
+    _hightMapClassic = held;
+    IO().Set(Keys::HIGHT_MAP, held, true);
+  }
+}
+
 void MMDataManager::HightMapClassic(int value) {
   if (value < _hightMapClassic) return;
   _hightMapClassic = value;

@@ -70,6 +70,12 @@ class MMDataManager final {
   /// Launches since the rating prompt; -1 once the player rated.
   int RatingTimeOpen() const { return ratingTimeOpen; }
   void RatingTimeOpen(int value);  // when changed; flush
+  /// Holds the stored LevelMain within the catalogue's `levelCount` levels (0 to levelCount - 1)
+  /// and HightMapClassic within 0 to levelCount (every level won), storing and logging what it
+  /// repaired: a damaged value or a `--level` past the end would otherwise overflow the map's
+  /// arithmetic or open no level. Called once the level catalogue is loaded; nothing for a
+  /// count below 1.
+  void ClampLevelIndexes(int levelCount);
   int HightMapClassic() const { return _hightMapClassic; }
   void HightMapClassic(int value);  // only when not smaller (equal is stored again); flush
   bool IsPlayAdventure() const { return _isPlayAdventure; }
