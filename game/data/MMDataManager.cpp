@@ -596,7 +596,15 @@ void MMDataManager::TimeRecruitTicks(std::int64_t ticks) {
 std::int64_t MMDataManager::TimeRecruitDurationInTicks() {
   const std::int64_t start = TimeRecruitTicks();
   const std::int64_t now = _NowTicks();
-  if (start == 0 || now <= start) return 0;
+  if (start == 0) return 0;
+  if (now < start) {
+    // A start in the future (the clock set back, or a damaged value) would hold the lives for
+    // as long: the refill period begins now instead.
+    engine::log::Warn("[MMDataManager] - [TimeRecruit] - refill start {} is after now {}, now used",
+                      start, now);
+    TimeRecruitTicks(now);
+    return 0;
+  }
   return now - start;
 }
 
