@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -138,6 +139,10 @@ void MMDataManager::_LoadData() {
   _live = -1;
   _timeRecruitTicks = -1;
   _gold = io.GetInt(Keys::GOLD, 1000);
+  if (_gold < 0) {
+    engine::log::Warn("[MMDataManager] - [LoadData] - stored gold {} below 0, held as 0", _gold);
+    _gold = 0;
+  }
   _timePlay = io.GetFloat(Keys::TIME_PLAY, 0.f);
   _timePlayLose = io.GetFloat(Keys::TIME_PLAY_LOSE, 0.f);
   _timePlayWin = io.GetFloat(Keys::TIME_PLAY_WIN, 0.f);
@@ -410,9 +415,21 @@ void MMDataManager::TotalTimesUseItemDestroy(int count) {
 // ---- possessions
 
 void MMDataManager::Gold(int value) {
+  value = std::max(value, 0);
   if (value == _gold) return;
   _gold = value;
   IO().Set(Keys::GOLD, value, false);
+}
+
+int MMDataManager::SaturatedGold(std::int64_t gold, std::int64_t amount) {
+  // Both fit an int in every caller, so the 64-bit sum cannot overflow.
+  const std::int64_t sum = std::clamp<std::int64_t>(gold, INT_MIN, INT_MAX) +
+                           std::clamp<std::int64_t>(amount, INT_MIN, INT_MAX);
+  return static_cast<int>(std::clamp<std::int64_t>(sum, 0, INT_MAX));
+}
+
+void MMDataManager::AddGold(std::int64_t amount) {
+  Gold(SaturatedGold(_gold, amount));
 }
 
 void MMDataManager::TimesBoom(int value) {

@@ -121,7 +121,12 @@ class MMDataManager final {
 
   // ---- possessions
   int Gold() const { return _gold; }
-  void Gold(int value);  // when changed; no flush
+  void Gold(int value);  // when changed; no flush; held within 0..INT_MAX
+  /// Adds `amount` (negative to take), saturating at 0 and at the largest int: every gain and
+  /// cost goes through here so that no sum of gold can wrap. No flush.
+  void AddGold(std::int64_t amount);
+  /// `gold + amount` held within 0..INT_MAX.
+  static int SaturatedGold(std::int64_t gold, std::int64_t amount);
   int TimesBoom() const { return _timesBoom; }
   void TimesBoom(int value);  // when changed; no flush
   int TimesDestroy() const { return _timesDestroy; }
