@@ -1,7 +1,10 @@
 #include "app/AppRunner.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -204,11 +207,26 @@ void AddRunObjects(engine::Engine& engine, const Options& options) {
   }
 }
 
-/// Runs frames until the game quits or the frame budget is spent; returns the frames run.
+volatile std::sig_atomic_t stopSignal = 0;
+
+/// TERM, INT and HUP (a kill, Ctrl-C, a closed terminal) end the run in order, as a quit does:
+/// the handler only sets a flag, and the frame loop ends after the frame it is in, so the Quit
+/// event saves the player's data and the report is written. Installed after the backend starts,
+/// over the handlers SDL sets for TERM and INT, which a headless run never gets.
+void StopOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = [](int signal) { stopSignal = signal; };
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+/// Runs frames until the game quits, a stop signal comes or the frame budget is spent; returns
+/// the frames run.
 std::uint64_t RunFrames(engine::Engine& engine, engine::Backend& backend, const Options& options,
                         FrameTimer& timer) {
   std::uint64_t frame = 0;
-  while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
+  while (!engine.quitRequested() && stopSignal == 0 &&
+         (!options.frames || frame < *options.frames)) {
     ++frame;
     backend.PumpEvents(engine, frame);
     engine.RunFrame(backend.Now(frame));
@@ -296,8 +314,10 @@ int Run(const Options& options) {
     return 1;
   }
 
+  StopOnSignals();
   FrameTimer timer;
   const std::uint64_t frames = RunFrames(engine, *backend, options, timer);
+  if (stopSignal != 0) engine::log::Info("stopped by signal {}", static_cast<int>(stopSignal));
   // Components and the player data hear the end while everything still stands.
   engine.SendAppEvent(engine::Engine::AppEvent::Quit);
   backend->Stop(engine);

@@ -22,7 +22,7 @@ std::vector<std::string> Fields::UnboundKeys(const std::unordered_set<std::strin
 namespace detail {
 
 void ThrowType(const char* expected, const json& got) {
-  std::string shown = got.dump();
+  std::string shown = got.dump(-1, ' ', false, json::error_handler_t::replace);
   if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
   throw FieldError(std::string("expected ") + expected + ", got " + shown);
 }

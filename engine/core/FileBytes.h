@@ -12,9 +12,11 @@ namespace engine {
 /// The whole file in one read; nullopt when it is not a readable regular file.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path);
 
-/// Writes `bytes` to a temporary file beside `path` (named `path` + `tempSuffix`) and renames
-/// it over `path`, creating the folder: a reader finds the old file or the whole new one,
-/// and a failed write leaves nothing behind. False with "cannot write <path>" in `error`.
+/// Writes `bytes` to a temporary file beside `path` and renames it over `path`, creating the
+/// folder: a reader finds the old file or the whole new one, even after a power cut (the data is
+/// on the disk before the rename), and a failed write leaves nothing behind. The temporary file
+/// is `path` + `tempSuffix` + "-" + a unique tag, created exclusively and never through a
+/// symbolic link. False with "cannot write <path>: <reason>" in `error`.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string& error, const char* tempSuffix = ".part");
 

@@ -12,7 +12,9 @@ bool Report::WriteTo(const std::string& path) const {
     log::Error("cannot write the report to '{}'", path);
     return false;
   }
-  out << doc_.dump(2) << '\n';
+  // Texts in the report come from files and paths of any bytes: invalid UTF-8 is replaced, never
+  // thrown over (the report matters most on the runs that went wrong).
+  out << doc_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   return static_cast<bool>(out);
 }
 

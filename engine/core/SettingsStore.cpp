@@ -36,7 +36,11 @@ constexpr const char* kSidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 class Statement final {
  public:
   Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      stmt_ = nullptr;
+      // Read now: the next call on the handle, even one that succeeds, replaces the message.
+      error_ = sqlite3_errmsg(db);
+    }
   }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
@@ -44,9 +48,12 @@ class Statement final {
 
   explicit operator bool() const { return stmt_ != nullptr; }
   sqlite3_stmt* get() const { return stmt_; }
+  /// Why the statement could not be prepared.
+  const std::string& error() const { return error_; }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+  std::string error_;
 };
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
@@ -98,15 +105,48 @@ void SettingsStore::Close() {
   db_.reset();
 }
 
-bool SettingsStore::Open(int flags, std::string& error) {
+int SettingsStore::Open(const char* name, int flags, std::string& error) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
+  const int rc = sqlite3_open_v2(name, &db, flags, nullptr);
   db_.reset(db);  // a failed open still hands out a handle to close
-  if (rc == SQLITE_OK) return true;
+  if (rc == SQLITE_OK) return SQLITE_OK;
   error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   Close();
-  return false;
+  return rc;
 }
+
+int SettingsStore::OpenAndRead(const char* name, int flags, std::string& error) {
+  int rc = Open(name, flags, error);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+  rc = ReadAll(error);
+  if (rc != SQLITE_OK) Close();
+  return rc;
+}
+
+namespace {
+
+// Errors of the disk or the system, not of the file's contents: the file may be whole, so it is
+// kept and tried again rather than moved aside.
+bool IsPassingTrouble(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_NOMEM:
+    case SQLITE_AUTH:
+    case SQLITE_PROTOCOL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 void SettingsStore::Load() {
   if (path_.empty()) return;
@@ -117,36 +157,66 @@ void SettingsStore::Load() {
   // Read-write even for reading: a hot journal or write-ahead log left by a crash has to be
   // replayed, which a read-only connection cannot do.
   std::string error;
-  bool read = false;
-  if (Open(SQLITE_OPEN_READWRITE, error)) {
-    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
-    read = ReadAll(error);
+  const int rc = OpenAndRead(path_.c_str(), SQLITE_OPEN_READWRITE, error);
+  if (rc == SQLITE_OK) {
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+      Close();
+      cannotSave_ = true;
+      spdlog::warn("Settings database {} is read-only; progress cannot be saved", path_.string());
+      return;
+    }
+    // Only a file known to be ours is switched to our journal mode. If that fails now, the next
+    // Save() reopens and tries again.
+    if (!Configure(error)) Close();
+    return;
   }
-  if (!read) {
-    Close();
+  if (!IsPassingTrouble(rc)) {
     MoveAside(error);
     return;
   }
-  // Only a file known to be ours is switched to our journal mode. If that fails now, the next
-  // Save() reopens and tries again.
-  if (!Configure(error)) Close();
+  // The file stays where it is. Play goes on with whatever a read-only look can still get (a
+  // full disk or a read-only folder often allows that), and the first Save() that can write reads
+  // the file again first, so nothing it holds is lost.
+  cannotSave_ = true;
+  unread_ = true;
+  std::string ignored;
+  if (OpenAndRead(path_.c_str(), SQLITE_OPEN_READONLY, ignored) == SQLITE_OK) {
+    unread_ = false;
+  } else {
+    // Without its -shm file (a read-only folder) a database in WAL mode is only readable as
+    // immutable, which ignores a log that its last writer left behind.
+    std::string uri = "file:";
+    for (const char c : path_.string()) {
+      if (c == '?' || c == '#' || c == '%') {
+        constexpr char kHex[] = "0123456789ABCDEF";
+        uri += '%';
+        uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+        uri += kHex[static_cast<unsigned char>(c) & 0xf];
+      } else {
+        uri += c;
+      }
+    }
+    uri += "?immutable=1";
+    if (OpenAndRead(uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, ignored) == SQLITE_OK) {
+      unread_ = false;
+    }
+  }
+  Close();
+  spdlog::warn("Settings database {} cannot be used now ({}); kept as it is, {}", path_.string(),
+               error, unread_ ? "starting empty" : "its values read");
 }
 
-bool SettingsStore::ReadAll(std::string& error) {
+int SettingsStore::ReadAll(std::string& error) {
   sqlite3* const db = db_.get();
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    error = "read-only";
-    return false;
-  }
   {
     Statement check(db, "PRAGMA quick_check");
     if (!check || sqlite3_step(check.get()) != SQLITE_ROW) {
       error = sqlite3_errmsg(db);
-      return false;
+      return sqlite3_errcode(db);
     }
     if (const std::string verdict = ColumnText(check.get(), 0); verdict != "ok") {
       error = "damaged: " + verdict;
-      return false;
+      return SQLITE_CORRUPT;
     }
   }
   int version = 0;
@@ -157,22 +227,22 @@ bool SettingsStore::ReadAll(std::string& error) {
                     "FROM sqlite_schema");
     if (!query || sqlite3_step(query.get()) != SQLITE_ROW) {
       error = sqlite3_errmsg(db);
-      return false;
+      return sqlite3_errcode(db);
     }
     version = sqlite3_column_int(query.get(), 0);
     objects = sqlite3_column_int(query.get(), 1);
   }
   // A database with nothing in it is one whose first save never finished: not damaged.
-  if (version == 0 && objects == 0) return true;
+  if (version == 0 && objects == 0) return SQLITE_OK;
   if (version != kSchemaVersion) {
     error = "unknown schema version " + std::to_string(version);
-    return false;
+    return SQLITE_NOTADB;  // not one of ours: as good as damaged
   }
 
   Statement select(db, "SELECT key, type, value FROM settings");
   if (!select) {
     error = sqlite3_errmsg(db);
-    return false;
+    return sqlite3_errcode(db);
   }
   std::map<std::string, Value, std::less<>> loaded;
   int skipped = 0;
@@ -204,13 +274,13 @@ bool SettingsStore::ReadAll(std::string& error) {
   }
   if (rc != SQLITE_DONE) {
     error = sqlite3_errmsg(db);
-    return false;
+    return sqlite3_errcode(db);
   }
   values_ = std::move(loaded);
   if (skipped > 0) {
     spdlog::warn("Settings database {}: skipped {} unreadable entries", path_.string(), skipped);
   }
-  return true;
+  return SQLITE_OK;
 }
 
 void SettingsStore::MoveAside(const std::string& reason) {
@@ -248,11 +318,39 @@ bool SettingsStore::OpenForWrite(std::string& error) {
       return false;
     }
   }
-  if (!Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error)) return false;
+  if (Open(path_.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error) != SQLITE_OK) {
+    return false;
+  }
+  if (unread_ && !ReadKeptFile(error)) {
+    Close();
+    return false;
+  }
   if (!Configure(error)) {
     Close();
     return false;
   }
+  return true;
+}
+
+bool SettingsStore::ReadKeptFile(std::string& error) {
+  // Whatever was set in memory since start-up was set without knowing the file: it wins for its
+  // keys, and every other stored value comes back.
+  std::map<std::string, Value, std::less<>> changed;
+  for (const std::string& key : dirty_) {
+    if (const auto it = values_.find(key); it != values_.end()) changed.insert(*it);
+  }
+  sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+  const int rc = ReadAll(error);
+  if (rc != SQLITE_OK) return false;
+  if (!clearAll_) {
+    for (auto& [key, value] : changed) values_.insert_or_assign(key, std::move(value));
+    for (const std::string& key : dirty_) {
+      if (!changed.contains(key)) values_.erase(key);
+    }
+  } else {
+    values_ = std::move(changed);
+  }
+  unread_ = false;
   return true;
 }
 
@@ -281,7 +379,7 @@ bool SettingsStore::WriteChanges(std::string& error) {
         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
     Statement erase(db, "DELETE FROM settings WHERE key = ?1");
     if (!upsert || !erase) {
-      error = sqlite3_errmsg(db);
+      error = !upsert ? upsert.error() : erase.error();
       return false;
     }
     for (const std::string& key : dirty_) {
@@ -325,8 +423,10 @@ bool SettingsStore::Save() {
   if (path_.empty() || ((db_ != nullptr || OpenForWrite(error)) && WriteChanges(error))) {
     dirty_.clear();
     clearAll_ = false;
+    cannotSave_ = false;
     return true;
   }
+  cannotSave_ = true;
   // Reopened on the next attempt, which clears whatever state the failure left behind.
   Close();
   spdlog::warn("Settings could not be saved to {} ({}); the changes are kept for the next save",

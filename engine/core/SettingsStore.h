@@ -25,10 +25,14 @@ namespace engine {
 /// are only ever bound as SQL parameters. Each key holds one value of one type; setting a value
 /// of another type replaces both. Not thread-safe: use from the main thread only.
 ///
-/// A database that cannot be opened or read (not a database, damaged, unknown schema, locked,
-/// no permission) never stops the game: it is renamed to `<path>.corrupt-<n>` (the first free
-/// n from 1, with its -wal/-shm/-journal files beside it), one warning line is logged, and the
-/// store starts empty; the next Save() creates a fresh database. Single rows that cannot be
+/// A database that is damaged (not a database, damaged pages, unknown schema) never stops the
+/// game: it is renamed to `<path>.corrupt-<n>` (the first free n from 1, with its
+/// -wal/-shm/-journal files beside it), one warning line is logged, and the store starts empty;
+/// the next Save() creates a fresh database. A database that cannot be used for a reason of the
+/// disk or the system (I/O error, full disk, read-only file or folder, locked, cannot be opened)
+/// is kept where it is: the store holds what a read-only look could get (else nothing) and
+/// CannotSave() turns true; the first Save() that can write reads the file again first, so the
+/// stored values the game did not change since start-up are kept. Single rows that cannot be
 /// read (unknown type, value of the wrong kind) are skipped with one warning for the load.
 class SettingsStore final {
  public:
@@ -66,6 +70,9 @@ class SettingsStore final {
   /// locked by another process) it logs a warning, leaves the file at its last saved state,
   /// keeps the changes pending so that a later Save() retries them, and returns false.
   bool Save();
+  /// True while progress cannot be kept: the file could not be used at load (see above), is
+  /// read-only, or the last Save() failed. The next Save() that succeeds clears it.
+  bool CannotSave() const { return cannotSave_; }
   /// True when there are changes that Save() has not written yet.
   bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
 
@@ -73,12 +80,15 @@ class SettingsStore final {
   using Value = std::variant<int, float, std::string>;
 
   void Load();
-  bool ReadAll(std::string& error);
+  /// These return an SQLite result code: SQLITE_OK, or why reading failed.
+  int ReadAll(std::string& error);
+  int OpenAndRead(const char* name, int flags, std::string& error);
+  bool ReadKeptFile(std::string& error);
   bool Configure(std::string& error);
   void MoveAside(const std::string& reason);
   bool OpenForWrite(std::string& error);
   bool WriteChanges(std::string& error);
-  bool Open(int flags, std::string& error);
+  int Open(const char* name, int flags, std::string& error);
   void Close();
   void Set(std::string_view key, Value value);
 
@@ -93,6 +103,9 @@ class SettingsStore final {
   std::set<std::string, std::less<>> dirty_;
   /// DeleteAll() since the last save: the table is emptied before the dirty keys are written.
   bool clearAll_ = false;
+  /// The file was kept at load without being read: the first write reads it first.
+  bool unread_ = false;
+  bool cannotSave_ = false;
 };
 
 }  // namespace engine

@@ -23,8 +23,10 @@
 #include "game/content/Encrypt.h"
 #include "game/content/MMLoadResources.h"
 #include "game/content/MMPathUtils.h"
+#include "game/content/MMSaveNotice.h"
 #include "game/content/SceneLoaders.h"
 #include "game/content/StartupError.h"
+#include "game/data/MMDataManager.h"
 #include "game/data/MMReadDataJson.h"
 
 namespace ZOLT::MARBLE {
@@ -110,6 +112,8 @@ void MMDownLoadSceneManager::ResetForTests() {
 void MMDownLoadSceneManager::Awake() {
   if (!ClaimRunLongInstance(*this, _instance, "MMDownLoadSceneManager")) return;
   UTILS::Encrypt::Initialize(CORE::CipherSettings::Instance().fileKey, "");
+  // Kept for the whole run like this object, so a failing save is told wherever the player is.
+  gameObject().AddComponent<MMSaveNotice>();
 }
 
 void MMDownLoadSceneManager::Start() {
@@ -214,6 +218,9 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
     problem = "the packaged file " + source.string() + " cannot be read";
   } else if (bytes->empty()) {
     problem = "the packaged file " + source.string() + " is empty";
+  } else if (std::string why; extension == kBundleExtension && !_ReadBundle(name, source, why)) {
+    // A damaged package must not take the place of a copy that may well be sound.
+    problem = "the packaged file is not used: " + why;
   } else if (engine::WriteFileAtomically(target, *bytes, problem)) {
     engine::log::Info("[MMDownLoadSceneManager] - [_CopyData] - copied {} ({} bytes) to {}", name,
                       bytes->size(), target.string());
@@ -322,6 +329,8 @@ std::string MMDownLoadSceneManager::_LoadLevelData(engine::AssetBundle& data,
              " does not hold";
     }
   }
+  // Stored progress (or a --level given before start-up) is read against the levels that exist.
+  MMDataManager::Instance().ClampLevelIndexes(catalogue->MainLevelsCount());
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -138,6 +139,10 @@ void MMDataManager::_LoadData() {
   _live = -1;
   _timeRecruitTicks = -1;
   _gold = io.GetInt(Keys::GOLD, 1000);
+  if (_gold < 0) {
+    engine::log::Warn("[MMDataManager] - [LoadData] - stored gold {} below 0, held as 0", _gold);
+    _gold = 0;
+  }
   _timePlay = io.GetFloat(Keys::TIME_PLAY, 0.f);
   _timePlayLose = io.GetFloat(Keys::TIME_PLAY_LOSE, 0.f);
   _timePlayWin = io.GetFloat(Keys::TIME_PLAY_WIN, 0.f);
@@ -307,6 +312,29 @@ void MMDataManager::RatingTimeOpen(int value) {
   IO().SaveAll();
 }
 
+void MMDataManager::ClampLevelIndexes(int levelCount) {
+  if (levelCount < 1) return;
+  const auto clamp = [&](const char* name, int value, int highest) {
+    const int held = std::clamp(value, 0, highest);
+    if (held != value) {
+      engine::log::Warn(
+          "[MMDataManager] - [ClampLevelIndexes] - stored {} {} is outside the {} "
+          "levels, held as {}",
+          name, value, levelCount, held);
+    }
+    return held;
+  };
+  if (const int held = clamp("LevelMain", _levelMain, levelCount - 1); held != _levelMain) {
+    LevelMain(held);
+  }
+  // One past the last level is where a player who has won them all stands.
+  if (const int held = clamp("HightMapClassic", _hightMapClassic, levelCount);
+      held != _hightMapClassic) {
+    _hightMapClassic = held;
+    IO().Set(Keys::HIGHT_MAP, held, true);
+  }
+}
+
 void MMDataManager::HightMapClassic(int value) {
   if (value < _hightMapClassic) return;
   _hightMapClassic = value;
@@ -387,9 +415,21 @@ void MMDataManager::TotalTimesUseItemDestroy(int count) {
 // ---- possessions
 
 void MMDataManager::Gold(int value) {
+  value = std::max(value, 0);
   if (value == _gold) return;
   _gold = value;
   IO().Set(Keys::GOLD, value, false);
+}
+
+int MMDataManager::SaturatedGold(std::int64_t gold, std::int64_t amount) {
+  // Both fit an int in every caller, so the 64-bit sum cannot overflow.
+  const std::int64_t sum = std::clamp<std::int64_t>(gold, INT_MIN, INT_MAX) +
+                           std::clamp<std::int64_t>(amount, INT_MIN, INT_MAX);
+  return static_cast<int>(std::clamp<std::int64_t>(sum, 0, INT_MAX));
+}
+
+void MMDataManager::AddGold(std::int64_t amount) {
+  Gold(SaturatedGold(_gold, amount));
 }
 
 void MMDataManager::TimesBoom(int value) {
@@ -573,7 +613,15 @@ void MMDataManager::TimeRecruitTicks(std::int64_t ticks) {
 std::int64_t MMDataManager::TimeRecruitDurationInTicks() {
   const std::int64_t start = TimeRecruitTicks();
   const std::int64_t now = _NowTicks();
-  if (start == 0 || now <= start) return 0;
+  if (start == 0) return 0;
+  if (now < start) {
+    // A start in the future (the clock set back, or a damaged value) would hold the lives for
+    // as long: the refill period begins now instead.
+    engine::log::Warn("[MMDataManager] - [TimeRecruit] - refill start {} is after now {}, now used",
+                      start, now);
+    TimeRecruitTicks(now);
+    return 0;
+  }
   return now - start;
 }
 

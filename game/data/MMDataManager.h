@@ -70,6 +70,12 @@ class MMDataManager final {
   /// Launches since the rating prompt; -1 once the player rated.
   int RatingTimeOpen() const { return ratingTimeOpen; }
   void RatingTimeOpen(int value);  // when changed; flush
+  /// Holds the stored LevelMain within the catalogue's `levelCount` levels (0 to levelCount - 1)
+  /// and HightMapClassic within 0 to levelCount (every level won), storing and logging what it
+  /// repaired: a damaged value or a `--level` past the end would otherwise overflow the map's
+  /// arithmetic or open no level. Called once the level catalogue is loaded; nothing for a
+  /// count below 1.
+  void ClampLevelIndexes(int levelCount);
   int HightMapClassic() const { return _hightMapClassic; }
   void HightMapClassic(int value);  // only when not smaller (equal is stored again); flush
   bool IsPlayAdventure() const { return _isPlayAdventure; }
@@ -115,7 +121,12 @@ class MMDataManager final {
 
   // ---- possessions
   int Gold() const { return _gold; }
-  void Gold(int value);  // when changed; no flush
+  void Gold(int value);  // when changed; no flush; held within 0..INT_MAX
+  /// Adds `amount` (negative to take), saturating at 0 and at the largest int: every gain and
+  /// cost goes through here so that no sum of gold can wrap. No flush.
+  void AddGold(std::int64_t amount);
+  /// `gold + amount` held within 0..INT_MAX.
+  static int SaturatedGold(std::int64_t gold, std::int64_t amount);
   int TimesBoom() const { return _timesBoom; }
   void TimesBoom(int value);  // when changed; no flush
   int TimesDestroy() const { return _timesDestroy; }

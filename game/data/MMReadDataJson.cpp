@@ -206,6 +206,7 @@ void MMReadDataJson::_CheckReferences(std::vector<std::string>& problems) const 
                          std::to_string(MainLevelsCount() - 1) + ")");
     }
   }
+  if (_levels.empty()) problems.push_back(levelsFile + ": holds no level to play");
   for (const auto& [key, entry] : _levels) {
     const std::string* kind = Find(entry, kMapKindMember);
     if (!kind) {
@@ -217,9 +218,14 @@ void MMReadDataJson::_CheckReferences(std::vector<std::string>& problems) const 
     const std::string* collection = Find(entry, kCollectionMember);
     if (!collection) {
       problems.push_back(levelsFile + ": " + Member(key) + " has no \"collection\"");
-    } else if (!_collectionMarblesJson.contains(*collection)) {
+    } else if (const auto it = _collectionMarblesJson.find(*collection);
+               it == _collectionMarblesJson.end()) {
       problems.push_back(levelsFile + ": " + Member(key) + ": collection '" + *collection +
                          "' is not a member of " + collectionsFile);
+    } else if (it->second.CollectionMarbleOne.size() < kCodeLength &&
+               it->second.CollectionMarbleTwo.size() < kCodeLength) {
+      problems.push_back(levelsFile + ": " + Member(key) + ": collection '" + *collection +
+                         "' has no marble: nothing to play");
     }
   }
   for (const auto& [key, entry] : _mapKindJson) {
@@ -233,6 +239,11 @@ void MMReadDataJson::_CheckReferences(std::vector<std::string>& problems) const 
         {"CollectionMarbleOne", &data.CollectionMarbleOne},
         {"CollectionMarbleTwo", &data.CollectionMarbleTwo}};
     for (const auto& [name, codes] : chains) {
+      if (codes->size() / kCodeLength > kMaxMarblesPerTrack) {
+        problems.push_back(collectionsFile + ": " + Member(key) + ": \"" + name + "\" has " +
+                           std::to_string(codes->size() / kCodeLength) + " marbles, more than " +
+                           std::to_string(kMaxMarblesPerTrack) + " a track");
+      }
       if (codes->size() % kCodeLength != 0) {
         problems.push_back(collectionsFile + ": " + Member(key) + ": \"" + name + "\" has " +
                            std::to_string(codes->size()) +

@@ -48,6 +48,9 @@ class MMReadDataJson final : public engine::Component {
   static constexpr std::string_view kCollectionMarblesFile = "collection_marbles.json";
   static constexpr std::string_view kMapKindsFile = "map_kinds.json";
   static constexpr std::string_view kLevelsFile = "levels.json";
+  /// The longest chain a track may hold. Far beyond any real level, and low enough that the
+  /// physics and the marble objects of a full chain stay small.
+  static constexpr std::size_t kMaxMarblesPerTrack = 1000;
 
   /// The live instance: found among the loaded objects or made on a new object named
   /// "MMReadDataJson". Null without a current engine.

@@ -46,12 +46,13 @@ int MMGoldOfPlayer::WinGold(int newStar, int oldStar, int bonusGold) {
   const int to = std::clamp(newStar, 0, 3);
   if (to <= from) return 0;
   int gain = from == 0 ? std::max(bonusGold, 0) : 0;
-  for (int star = from; star < to; ++star) gain += kStarGold[star];
+  for (int star = from; star < to; ++star)
+    gain = MMDataManager::SaturatedGold(gain, kStarGold[star]);
   return gain;
 }
 
 int MMGoldOfPlayer::WinGoldAdventure(int oldStar, int bonusGold) {
-  return oldStar == 0 ? kAdventureGold + std::max(bonusGold, 0) : 0;
+  return oldStar == 0 ? MMDataManager::SaturatedGold(kAdventureGold, std::max(bonusGold, 0)) : 0;
 }
 
 std::string MMGoldOfPlayer::FormatGold(std::int64_t value) {
@@ -111,12 +112,9 @@ void MMGoldOfPlayer::_PlusGoldAdventure(int _bonusGold) {
 
 std::int32_t MMGoldOfPlayer::_StoreGain(int gain) {
   MMDataManager& data = MMDataManager::Instance();
-  // Saturates rather than wrapping a huge stored value into a negative one.
-  const int room = std::numeric_limits<int>::max() - std::max(data.Gold(), 0);
-  const std::int32_t total = std::max(data.Gold(), 0) + std::min(gain, room);
-  data.Gold(total);
+  data.AddGold(gain);
   CORE::IOManager::Instance().SaveAll();
-  return total;
+  return data.Gold();
 }
 
 void MMGoldOfPlayer::_SetUIAndSave(int gain) {

@@ -14,7 +14,7 @@ void MMRewards::Grant(Source source, Kind kind, int amount) {
   MMDataManager& data = MMDataManager::Instance();
   switch (kind) {
     case Kind::Gold:
-      data.Gold(data.Gold() + amount);
+      data.AddGold(amount);
       break;
     case Kind::Life:
       data.Live(data.Live() + amount);

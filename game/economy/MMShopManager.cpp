@@ -127,7 +127,7 @@ std::string MMShopManager::ItemCountText(int count) {
 
 void MMShopManager::_Pay(int price) {
   MMDataManager& data = MMDataManager::Instance();
-  data.Gold(data.Gold() - price);
+  data.AddGold(-static_cast<std::int64_t>(price));
   CORE::IOManager::Instance().SaveAll();
 }
 

@@ -23,7 +23,7 @@ void MMPopupResultLose::Start() {
   if (_heart) {
     _heart->SetText(std::to_string(data.Live()) + "/" + std::to_string(MMDataManager::kMaxLive));
   }
-  data.Gold(std::max(0, data.Gold() - kGoldPenalty));
+  data.AddGold(-kGoldPenalty);
   // Gold is cache-only: the penalty must survive the application being closed right away.
   CORE::IOManager::Instance().SaveAll();
   if (_gold) _gold->SetText("- " + std::to_string(kGoldPenalty));

@@ -71,7 +71,7 @@ MMGiftRandom::Prize MMGiftRandom::RandomGift(int a) {
 void MMGiftRandom::_PlusGold(int gold) {
   _ShowPrize(_imaGold, "+ " + std::to_string(gold), kGoldTextColor);
   MMDataManager& data = MMDataManager::Instance();
-  data.Gold(data.Gold() + gold);
+  data.AddGold(gold);
 }
 
 void MMGiftRandom::_ShowPrize(const std::shared_ptr<engine::Sprite>& picture,

@@ -179,23 +179,28 @@ TEST(AppRunTest, GameStartsToTheMenuAndADamagedBundleEndsTheRunWithThree) {
   }
 
   // Half of the track bundle ("rmcontent name resourcemap" gives its file name): the message
-  // names it and the run ends with 3.
-  const fs::path broken = dir / "content";
-  fs::copy(GAME_CONTENT_DIR, broken, fs::copy_options::recursive);
-  fs::path trackBundle;
-  for (const auto& e : fs::directory_iterator(broken / "bundles")) {
-    if (e.path().filename().string().rfind("2a00400531063615540438", 0) == 0)
-      trackBundle = e.path();
+  // names it and the run ends with 3, also when the folder's name is not UTF-8 (the report
+  // replaces the bytes it cannot carry).
+  for (const std::string name : {"content", "content-\xff\xfe"}) {
+    SCOPED_TRACE(name);
+    const fs::path broken = dir / name;
+    fs::copy(GAME_CONTENT_DIR, broken, fs::copy_options::recursive);
+    fs::path trackBundle;
+    for (const auto& e : fs::directory_iterator(broken / "bundles")) {
+      if (e.path().filename().string().rfind("2a00400531063615540438", 0) == 0)
+        trackBundle = e.path();
+    }
+    ASSERT_FALSE(trackBundle.empty()) << "the track bundle is missing from the packaged content";
+    fs::resize_file(trackBundle, fs::file_size(trackBundle) / 2);
+    fs::remove(report);
+    EXPECT_EQ(RunApp("--headless --frames 600 --data-dir '" + (dir / ("data-" + name)).string() +
+                     "' --content-dir '" + broken.string() + "' --report " + report),
+              3);
+    std::ifstream in(report);
+    const auto doc = nlohmann::json::parse(in);
+    ASSERT_TRUE(doc.contains("startupError"));
+    EXPECT_NE(doc["startupError"].get<std::string>().find("resourcemap"), std::string::npos);
   }
-  ASSERT_FALSE(trackBundle.empty()) << "the track bundle is missing from the packaged content";
-  fs::resize_file(trackBundle, fs::file_size(trackBundle) / 2);
-  EXPECT_EQ(RunApp("--headless --frames 600 --data-dir " + (dir / "data2").string() +
-                   " --content-dir " + broken.string() + " --report " + report),
-            3);
-  std::ifstream in(report);
-  const auto doc = nlohmann::json::parse(in);
-  ASSERT_TRUE(doc.contains("startupError"));
-  EXPECT_NE(doc["startupError"].get<std::string>().find("resourcemap"), std::string::npos);
 }
 
 }  // namespace

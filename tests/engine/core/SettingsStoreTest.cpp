@@ -325,6 +325,21 @@ TEST(SettingsStoreTest, UnreadableRowsAreSkippedAndCanBeOverwritten) {
   EXPECT_EQ(log.lines().size(), 1u) << "only the row left alone is still skipped";
 }
 
+TEST(SettingsStoreTest, FailedSaveLogsTheErrorOfTheStatementThatFailed) {
+  TempDir dir;
+  const fs::path db = dir.path() / "prefs.db";
+  // Readable, but without the key the upsert needs.
+  RawSql(db, "CREATE TABLE settings (key TEXT, type TEXT, value); PRAGMA user_version = 1;");
+  SettingsStore store(db);
+  store.SetInt("coins", 1);
+  LogCapture log;
+  EXPECT_FALSE(store.Save());
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("ON CONFLICT"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("not an error"), std::string::npos) << lines[0];
+}
+
 struct UnreadableCase {
   std::string name;
   std::function<void(const fs::path&)> make;
@@ -406,8 +421,6 @@ INSTANTIATE_TEST_SUITE_P(
                          fs::resize_file(db, 4096 + 1000);
                        },
                        true},
-        UnreadableCase{"Directory", [](const fs::path& db) { fs::create_directories(db / "x"); },
-                       true},
         // What an interrupted first save can leave: an empty database, not a damaged one.
         UnreadableCase{"EmptyFile", [](const fs::path& db) { WriteBytes(db, ""); }, false}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
@@ -415,19 +428,226 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SettingsStoreTest, MovedAsideFilesAreNeverOverwrittenAndTakeTheirLogAlong) {
   TempDir dir;
   const fs::path db = dir.path() / "prefs.db";
-  // A folder in the way fails before SQLite looks at the log, so the log beside it is the store's
-  // to move: left in place, it would be replayed into the fresh database.
-  fs::create_directories(db);
+  // A log left beside a damaged file goes with it (SQLite may have emptied it on its look):
+  // left in place, it would be replayed into the fresh database.
+  const std::string first = RandomBytes(8192, 3);
+  WriteBytes(db, first);
   WriteBytes(WithSuffix(db, "-wal"), "first log");
   { SettingsStore store(db); }
-  EXPECT_TRUE(fs::is_directory(WithSuffix(db, ".corrupt-1")));
-  EXPECT_EQ(ReadBytes(WithSuffix(db, ".corrupt-1-wal")), "first log");
+  EXPECT_TRUE(ReadBytes(WithSuffix(db, ".corrupt-1")) == first);
   EXPECT_FALSE(fs::exists(WithSuffix(db, "-wal")));
 
   WriteBytes(db, "second");
   { SettingsStore store(db); }
   EXPECT_EQ(ReadBytes(WithSuffix(db, ".corrupt-2")), "second");
-  EXPECT_TRUE(fs::is_directory(WithSuffix(db, ".corrupt-1")));
+  EXPECT_TRUE(ReadBytes(WithSuffix(db, ".corrupt-1")) == first);
+}
+
+// --- A disk or a system that refuses: a VFS over the default one injects the faults. ---
+
+enum class Fault { None, ReadError, DiskFull, ReadOnlyFile };
+
+Fault gFault = Fault::None;
+sqlite3_vfs* gRealVfs = nullptr;
+
+struct FaultFile {
+  sqlite3_file base;
+  sqlite3_file* real;  // the real file's storage follows this struct
+};
+
+sqlite3_file* Real(sqlite3_file* f) {
+  return reinterpret_cast<FaultFile*>(f)->real;
+}
+
+int FaultClose(sqlite3_file* f) {
+  return Real(f)->pMethods->xClose(Real(f));
+}
+int FaultRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+  if (gFault == Fault::ReadError) return SQLITE_IOERR_READ;
+  return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
+}
+int FaultWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+  if (gFault == Fault::DiskFull) return SQLITE_FULL;
+  return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
+}
+int FaultTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  return Real(f)->pMethods->xTruncate(Real(f), size);
+}
+int FaultSync(sqlite3_file* f, int flags) {
+  return Real(f)->pMethods->xSync(Real(f), flags);
+}
+int FaultFileSize(sqlite3_file* f, sqlite3_int64* size) {
+  return Real(f)->pMethods->xFileSize(Real(f), size);
+}
+int FaultLock(sqlite3_file* f, int level) {
+  return Real(f)->pMethods->xLock(Real(f), level);
+}
+int FaultUnlock(sqlite3_file* f, int level) {
+  return Real(f)->pMethods->xUnlock(Real(f), level);
+}
+int FaultCheckReservedLock(sqlite3_file* f, int* out) {
+  return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+int FaultFileControl(sqlite3_file* f, int op, void* arg) {
+  return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+}
+int FaultSectorSize(sqlite3_file* f) {
+  return Real(f)->pMethods->xSectorSize(Real(f));
+}
+int FaultDeviceCharacteristics(sqlite3_file* f) {
+  return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
+int FaultShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+  // A new -shm file is sized by writing to it, which a full disk refuses.
+  if (gFault == Fault::DiskFull) return SQLITE_IOERR_SHMSIZE;
+  return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
+}
+int FaultShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
+void FaultShmBarrier(sqlite3_file* f) {
+  Real(f)->pMethods->xShmBarrier(Real(f));
+}
+int FaultShmUnmap(sqlite3_file* f, int deleteFlag) {
+  return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+}
+int FaultFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+  *out = nullptr;  // no memory map: every read goes through FaultRead
+  (void)f, (void)offset, (void)amount;
+  return SQLITE_OK;
+}
+int FaultUnfetch(sqlite3_file*, sqlite3_int64, void*) {
+  return SQLITE_OK;
+}
+
+const sqlite3_io_methods kFaultMethods = {3,
+                                          FaultClose,
+                                          FaultRead,
+                                          FaultWrite,
+                                          FaultTruncate,
+                                          FaultSync,
+                                          FaultFileSize,
+                                          FaultLock,
+                                          FaultUnlock,
+                                          FaultCheckReservedLock,
+                                          FaultFileControl,
+                                          FaultSectorSize,
+                                          FaultDeviceCharacteristics,
+                                          FaultShmMap,
+                                          FaultShmLock,
+                                          FaultShmBarrier,
+                                          FaultShmUnmap,
+                                          FaultFetch,
+                                          FaultUnfetch};
+
+int FaultOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+  auto* wrapper = reinterpret_cast<FaultFile*>(file);
+  wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
+  wrapper->base.pMethods = nullptr;
+  // What the default VFS does when the file's permissions refuse writing.
+  if (gFault == Fault::ReadOnlyFile && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
+    if (name != nullptr && !fs::exists(name)) return SQLITE_CANTOPEN;
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  }
+  const int rc = gRealVfs->xOpen(gRealVfs, name, wrapper->real, flags, outFlags);
+  if (wrapper->real->pMethods != nullptr) wrapper->base.pMethods = &kFaultMethods;
+  return rc;
+}
+
+// Routes every connection opened in its lifetime through the faults.
+class FaultVfs final {
+ public:
+  FaultVfs() {
+    gRealVfs = sqlite3_vfs_find(nullptr);
+    vfs_ = *gRealVfs;
+    vfs_.zName = "fault";
+    vfs_.szOsFile = static_cast<int>(sizeof(FaultFile)) + gRealVfs->szOsFile;
+    vfs_.pAppData = nullptr;
+    vfs_.xOpen = FaultOpen;
+    vfs_.xDelete = [](sqlite3_vfs*, const char* n, int s) {
+      return gRealVfs->xDelete(gRealVfs, n, s);
+    };
+    vfs_.xAccess = [](sqlite3_vfs*, const char* n, int f, int* o) {
+      return gRealVfs->xAccess(gRealVfs, n, f, o);
+    };
+    vfs_.xFullPathname = [](sqlite3_vfs*, const char* n, int size, char* out) {
+      return gRealVfs->xFullPathname(gRealVfs, n, size, out);
+    };
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~FaultVfs() {
+    gFault = Fault::None;
+    sqlite3_vfs_unregister(&vfs_);
+  }
+
+ private:
+  sqlite3_vfs vfs_{};
+};
+
+struct KeptCase {
+  std::string name;
+  Fault fault;
+  bool valuesRead;  // a read-only look still gets the stored values
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SettingsStoreKeptTest : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(SettingsStoreKeptTest, FileIsKeptAndSavedAgainOnceTheDiskAllows) {
+  TempDir dir;
+  const fs::path db = dir.path() / "prefs.db";
+  {
+    SettingsStore store(db);
+    store.SetInt("coins", 120);
+    store.SetInt("gems", 7);
+    ASSERT_TRUE(store.Save());
+  }
+  FaultVfs vfs;
+  gFault = GetParam().fault;
+  SettingsStore store(db);
+  EXPECT_TRUE(store.CannotSave());
+  EXPECT_FALSE(fs::exists(WithSuffix(db, ".corrupt-1"))) << "a whole file must not be moved aside";
+  EXPECT_TRUE(fs::exists(db));
+  EXPECT_EQ(store.GetInt("gems", -1), GetParam().valuesRead ? 7 : -1);
+  store.SetInt("coins", 150);
+  {
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+  }
+  EXPECT_TRUE(store.CannotSave());
+
+  gFault = Fault::None;
+  ASSERT_TRUE(store.Save());
+  EXPECT_FALSE(store.CannotSave());
+  EXPECT_EQ(store.GetInt("gems"), 7) << "values the game did not change come back";
+  SettingsStore reopened(db);
+  EXPECT_EQ(reopened.GetInt("coins"), 150);
+  EXPECT_EQ(reopened.GetInt("gems"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsStoreKeptTest,
+                         testing::Values(KeptCase{"ReadError", Fault::ReadError, false},
+                                         KeptCase{"DiskFull", Fault::DiskFull, true},
+                                         KeptCase{"ReadOnlyFile", Fault::ReadOnlyFile, true}),
+                         [](const testing::TestParamInfo<KeptCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST(SettingsStoreTest, FolderInThePlaceOfTheFileIsKeptAndSavesReportTheTrouble) {
+  TempDir dir;
+  const fs::path db = dir.path() / "prefs.db";
+  fs::create_directories(db / "x");
+  SettingsStore store(db);
+  EXPECT_TRUE(fs::is_directory(db / "x"));
+  EXPECT_FALSE(fs::exists(WithSuffix(db, ".corrupt-1")));
+  EXPECT_TRUE(store.CannotSave());
+  store.SetInt("coins", 5);
+  LogCapture log;
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(store.CannotSave());
 }
 
 // --- Crash safety: a writer process killed at random moments. ---

@@ -73,7 +73,9 @@ struct GameRun {
 std::vector<fs::path> PartFiles(const fs::path& folder) {
   std::vector<fs::path> parts;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".part") parts.push_back(entry.path());
+    if (entry.path().filename().string().find(".part") != std::string::npos) {
+      parts.push_back(entry.path());
+    }
   }
   return parts;
 }
@@ -167,7 +169,7 @@ TEST_F(MMDownLoadSceneManagerTest, StartUpLoadsTheBundlesAndOpensTheResourceScen
 }
 
 TEST_F(MMDownLoadSceneManagerTest, CopiesOnlyWhenMissingOrTheVersionChangedAndNeverOverAGoodFile) {
-  enum class Package { Normal, Unreadable, Empty };
+  enum class Package { Normal, Unreadable, Empty, Damaged };
   constexpr const char* kApp = "<app>";  // the application's own version
   struct Case {
     const char* what;
@@ -186,6 +188,9 @@ TEST_F(MMDownLoadSceneManagerTest, CopiesOnlyWhenMissingOrTheVersionChangedAndNe
       {"unreadable package keeps the file", "0.0.1", true, Package::Unreadable, 3, false, "0.0.1"},
       {"empty package keeps the file", "0.0.1", true, Package::Empty, 3, false, "0.0.1"},
       {"unreadable package and no file", std::nullopt, false, Package::Unreadable, 0, false,
+       std::nullopt},
+      {"damaged package keeps the file", "0.0.1", true, Package::Damaged, 3, false, "0.0.1"},
+      {"damaged package and no file", std::nullopt, false, Package::Damaged, 0, false,
        std::nullopt},
   };
   const auto downloaded = DataBundleWithLevels(3);
@@ -208,6 +213,10 @@ TEST_F(MMDownLoadSceneManagerTest, CopiesOnlyWhenMissingOrTheVersionChangedAndNe
     fs::remove_all(packaged);
     if (c.package == Package::Normal) WriteBytes(packaged, packagedBytes);
     if (c.package == Package::Empty) WriteBytes(packaged, {});
+    if (c.package == Package::Damaged) {
+      WriteBytes(packaged, std::vector<uint8_t>(packagedBytes.begin(),
+                                                packagedBytes.begin() + packagedBytes.size() / 2));
+    }
     if (c.package == Package::Unreadable) fs::create_directories(packaged);
 
     {

@@ -110,21 +110,31 @@ TEST(MMLivesTest, SpendingFromFullStartsARefillThatRunsWhileTheGameIsOpen) {
   EXPECT_EQ(d.TimeRecruitAllLifeTickNotify(), (900 - 1) * kSecond);
 }
 
-TEST(MMLivesTest, ClockSetBackCountsAsNoTimeUntilItPassesTheStartAgain) {
-  LivesSession s;
-  s.StoreLives(3, 0);
-  MMDataManager& d = s.data();
-  s.clock->Set(kNow - 3600 * kSecond);
-  EXPECT_EQ(d.TimeRecruitDurationInSeconds(), 0);
-  EXPECT_EQ(d.TimeRecruitDurationInTicks(), 0);
-  d.UpdateLiveCountRealtime();
-  EXPECT_EQ(d.Live(), 3);
-  EXPECT_EQ(d.TimeRecruitTicks(), kNow);
-  EXPECT_EQ(d.TimeRecruitAllLifeTickNotify(), 2 * 900 * kSecond);
+TEST(MMLivesTest, RefillStartAfterNowIsTakenAsNow) {
+  struct Case {
+    const char* name;
+    std::int64_t startSecondsAgo;
+  };
+  const Case cases[] = {
+      {"clock set back an hour", -3600},
+      {"clock set back years", -10LL * 365 * 24 * 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LivesSession s;
+    s.StoreLives(3, c.startSecondsAgo);
+    MMDataManager& d = s.data();
+    EXPECT_EQ(d.TimeRecruitDurationInTicks(), 0);
+    d.UpdateLiveCountRealtime();
+    EXPECT_EQ(d.Live(), 3);
+    EXPECT_EQ(d.TimeRecruitTicks(), kNow);
+    EXPECT_EQ(s.StoredRecruit(), std::to_string(kNow));
+    EXPECT_EQ(d.TimeRecruitAllLifeTickNotify(), 2 * 900 * kSecond);
 
-  s.clock->Set(kNow + 901 * kSecond);
-  d.UpdateLiveCountRealtime();
-  EXPECT_EQ(d.Live(), 4);
+    s.clock->AdvanceSeconds(901);
+    d.UpdateLiveCountRealtime();
+    EXPECT_EQ(d.Live(), 4) << "one period after now, not after the stored start";
+  }
 }
 
 TEST(MMLivesTest, SetterClampsAndKeepsTheRefillBookkeeping) {

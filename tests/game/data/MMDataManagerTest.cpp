@@ -437,6 +437,32 @@ TEST(MMDataManagerTest, LevelsOutsideTheListAreRefused) {
   }
 }
 
+TEST(MMDataManagerTest, StoredLevelIndexesAreHeldWithinTheCatalogue) {
+  constexpr int kLevels = 60;
+  struct Case {
+    int level, highest;  // as stored
+    int heldLevel, heldHighest;
+  };
+  const Case cases[] = {
+      {INT_MAX, INT_MAX, kLevels - 1, kLevels},
+      {-5, INT_MIN, 0, 0},
+      {kLevels, kLevels, kLevels - 1, kLevels},  // every level won: the highest stays
+      {12, 13, 12, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " / " + std::to_string(c.highest));
+    Session s;
+    s.store().SetInt(Session::Name("LEVEL"), c.level);
+    s.store().SetInt(Session::Name("HIGHT_MAP"), c.highest);
+    MMDataManager::ResetInstanceForTests();
+    s.data().ClampLevelIndexes(kLevels);
+    EXPECT_EQ(s.data().LevelMain(), c.heldLevel);
+    EXPECT_EQ(s.data().HightMapClassic(), c.heldHighest);
+    EXPECT_EQ(s.StoredInt("LEVEL"), c.heldLevel);
+    EXPECT_EQ(s.StoredInt("HIGHT_MAP"), c.heldHighest);
+  }
+}
+
 // ---- flush on application events
 
 TEST(MMDataManagerTest, PauseFocusLossAndQuitFlushTheStore) {

@@ -299,6 +299,28 @@ TEST_F(MMReadDataJsonTest, BadContentIsReportedWithTheFileAndTheMember) {
        goodLevels,
        {"map_kinds.json", "mk_01", "mk_name"},
        false},
+      {"no levels", goodCollections, kMapKinds, "{}", {"levels.json", "no level"}, false},
+      {"level with nothing to play",
+       "{ \"c0\": " + Collection("", "", 0) + " }",
+       kMapKinds,
+       goodLevels,
+       {"levels.json", "map_0", "c0", "nothing to play"},
+       true},
+      {"chain beyond the track limit",
+       "{ \"c0\": " +
+           Collection(
+               kRed,
+               [] {
+                 std::string codes;
+                 for (int i = 0; i < 1001; ++i) codes += kGreen;
+                 return codes;
+               }(),
+               0) +
+           " }",
+       kMapKinds,
+       goodLevels,
+       {"collection_marbles.json", "c0", "CollectionMarbleTwo", "1001", "1000"},
+       true},
       {"map kinds not JSON",
        goodCollections,
        "nope",

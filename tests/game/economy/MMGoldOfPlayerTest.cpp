@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/content/IOManager.h"
 #include "game/data/MMDataManager.h"
 #include "game/economy/MMGoldOfPlayer.h"
+#include "game/economy/MMRewards.h"
+#include "game/effects/MMPopupResultLose.h"
 #include "game/gameplay/MMLevel.h"
 #include "tests/game/gameplay/GameFixture.h"
 
@@ -20,18 +25,72 @@ TEST(MMGoldOfPlayerTest, WinGoldPaysEachNewStarOnceAndTheBonusOnTheFirstWin) {
     int newStar, oldStar, bonus, gold;
   };
   const std::vector<Case> cases = {
-      {1, 0, 0, 50},    {2, 0, 0, 100},  {3, 0, 0, 200},  // first win
-      {1, 0, 30, 80},   {3, 0, 30, 230},                  // bonus only on the first win
-      {3, 1, 30, 150},  {3, 2, 30, 100}, {2, 1, 30, 50},  // only the stars not yet paid
-      {2, 2, 30, 0},    {1, 3, 30, 0},   {0, 0, 30, 0},   // nothing new, no stars
-      {3, 0, -40, 200},                                   // a negative bonus pays nothing
-      {7, 0, 0, 200},   {3, -2, 0, 200},                  // counts outside 0..3
+      {1, 0, 0, 50},
+      {2, 0, 0, 100},
+      {3, 0, 0, 200},  // first win
+      {1, 0, 30, 80},
+      {3, 0, 30, 230},  // bonus only on the first win
+      {3, 1, 30, 150},
+      {3, 2, 30, 100},
+      {2, 1, 30, 50},  // only the stars not yet paid
+      {2, 2, 30, 0},
+      {1, 3, 30, 0},
+      {0, 0, 30, 0},     // nothing new, no stars
+      {3, 0, -40, 200},  // a negative bonus pays nothing
+      {7, 0, 0, 200},
+      {3, -2, 0, 200},  // counts outside 0..3
+      {3, 0, INT_MAX, INT_MAX},
+      {1, 0, INT_MAX - 10, INT_MAX},  // a huge bonus still pays
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "new " << c.newStar << " old " << c.oldStar << " bonus " << c.bonus);
     EXPECT_EQ(MMGoldOfPlayer::WinGold(c.newStar, c.oldStar, c.bonus), c.gold);
   }
+}
+
+// Every path that adds or takes gold, from stored values at the ends of the int range.
+TEST(MMGoldTest, GainsAndCostsSaturateAtZeroAndTheLargestInt) {
+  struct Case {
+    const char* name;
+    int stored;
+    std::function<void(engine::Engine&)> change;
+    int gold;
+  };
+  const auto lose = [](engine::Engine& engine) {
+    engine.CreateObject("Lose").AddComponent<MMPopupResultLose>().Start();
+  };
+  const auto grant = [](int amount) {
+    return [amount](engine::Engine&) {
+      MMRewards::Grant(MMRewards::Source::Gift, MMRewards::Kind::Gold, amount);
+    };
+  };
+  const auto add = [](int amount) {
+    return [amount](engine::Engine&) {
+      MMDataManager::Instance().AddGold(amount);
+      CORE::IOManager::Instance().SaveAll();
+    };
+  };
+  const std::vector<Case> cases = {
+      {"loss from the lowest stored gold", INT_MIN, lose, 0},
+      {"loss from a little gold", 20, lose, 0},
+      {"reward near the top", INT_MAX - 10, grant(100), INT_MAX},
+      {"reward at the top", INT_MAX, grant(INT_MAX), INT_MAX},
+      {"cost larger than the gold", 30, add(-1000), 0},
+      {"largest cost", INT_MAX, add(INT_MIN), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine engine{engine::Engine::Options{}};
+    MMDataManager::ResetInstanceForTests();
+    engine.settings().SetInt(CORE::IOManager::ScrambleKey("GOLD"), c.stored);
+    MMDataManager::ResetInstanceForTests();
+    c.change(engine);
+    EXPECT_EQ(MMDataManager::Instance().Gold(), c.gold);
+    MMDataManager::ResetInstanceForTests();
+    EXPECT_EQ(MMDataManager::Instance().Gold(), c.gold) << "as stored";
+  }
+  MMDataManager::ResetInstanceForTests();
 }
 
 class MMGoldOfPlayerStoreTest : public ::testing::Test {
