@@ -1,6 +1,7 @@
 // Content file deciphering: the in-memory cipher and the whole DecryptFile path (read + cipher)
 // on a 64 MiB file. The cipher touches the 118-byte head and about one byte in ten after it, so
-// reading the file should dominate.
+// reading the file should dominate. Also the bundle checksum, which start-up runs over every
+// byte of every bundle it opens.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AssetBundle.h"
 #include "game/content/CipherSettings.h"
 #include "game/content/Encrypt.h"
 
@@ -73,6 +75,16 @@ void BM_DecryptFile(benchmark::State& state) {
                           static_cast<int64_t>(kFileSize));
 }
 BENCHMARK(BM_DecryptFile)->Unit(benchmark::kMillisecond);
+
+void BM_BundleChecksum(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = Payload();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine::bundle_format::Crc32(bytes));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(kFileSize));
+}
+BENCHMARK(BM_BundleChecksum)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -29,6 +29,21 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 }
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
+// Slicing by eight: table k gives the CRC of a byte followed by k zero bytes, so eight bytes
+// fold in with eight lookups and no dependency between them (several times the speed of the
+// byte loop over a whole bundle at start-up).
+constexpr std::array<std::array<std::uint32_t, 256>, 8> MakeSliceTables() {
+  std::array<std::array<std::uint32_t, 256>, 8> t{};
+  t[0] = kCrcTable;
+  for (std::size_t k = 1; k < 8; ++k) {
+    for (std::size_t i = 0; i < 256; ++i) {
+      t[k][i] = (t[k - 1][i] >> 8) ^ kCrcTable[t[k - 1][i] & 0xFFu];
+    }
+  }
+  return t;
+}
+constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcSlices = MakeSliceTables();
+
 std::uint16_t ReadU16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
@@ -64,7 +79,16 @@ namespace bundle_format {
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
   crc = ~crc;
-  for (std::uint8_t b : bytes) crc = kCrcTable[(crc ^ b) & 0xFFu] ^ (crc >> 8);
+  const std::uint8_t* p = bytes.data();
+  std::size_t n = bytes.size();
+  const auto& t = kCrcSlices;
+  for (; n >= 8; p += 8, n -= 8) {
+    const std::uint32_t lo = crc ^ ReadU32(p);
+    const std::uint32_t hi = ReadU32(p + 4);
+    crc = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
+          t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
+  }
+  for (; n > 0; ++p, --n) crc = kCrcTable[(crc ^ *p) & 0xFFu] ^ (crc >> 8);
   return ~crc;
 }
 

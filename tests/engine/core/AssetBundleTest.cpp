@@ -98,6 +98,30 @@ TEST(AssetBundleFormat, Crc32IsTheStandardOneAndChains) {
                                  bundle_format::Crc32(std::span(check).first(4))),
             0xCBF43926u);
   EXPECT_EQ(bundle_format::Crc32({}), 0u);
+
+  // The eight-bytes-at-a-time loop against the plain bitwise definition, over every length
+  // and alignment around its steps, and chained at every split.
+  Bytes data(200);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  auto bitwise = [](std::span<const std::uint8_t> bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::uint8_t b : bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+  };
+  for (std::size_t offset = 0; offset < 8; ++offset) {
+    for (std::size_t length = 0; length + offset <= 40; ++length) {
+      const auto piece = std::span(data).subspan(offset, length);
+      EXPECT_EQ(bundle_format::Crc32(piece), bitwise(piece)) << offset << "+" << length;
+    }
+  }
+  for (std::size_t split = 0; split <= data.size(); ++split) {
+    EXPECT_EQ(bundle_format::Crc32(std::span(data).subspan(split),
+                                   bundle_format::Crc32(std::span(data).first(split))),
+              bitwise(data));
+  }
 }
 
 TEST(AssetBundleFormat, WriterLaysOutTheDocumentedBytes) {
