@@ -1,28 +1,30 @@
 #include "game/data/MMDataManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "engine/core/Encoding.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
 #include "game/content/IOManager.h"
 #include "game/data/MMDataKeys.h"
 #include "game/data/MMListDataSaveGame.h"
+#include "game/data/MMStoredText.h"
 
 namespace ZOLT::MARBLE {
 namespace {
 
 using ZOLT::CORE::IOManager;
 namespace Keys = MMDataKeys;
+using StoredText::DecodeDict;
+using StoredText::EncodeDict;
+using StoredText::ParseTicks;
+using StoredText::TicksText;
 
 std::unique_ptr<MMDataManager>& InstanceSlot() {
   static std::unique_ptr<MMDataManager> instance;
@@ -36,19 +38,6 @@ engine::SettingsStore& Settings() {
   return engine::Engine::Current().settings();
 }
 
-/// The whole text as a decimal int64, as the store writes it; nullopt for anything else.
-std::optional<std::int64_t> ParseTicks(std::string_view text) {
-  std::int64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-  return value;
-}
-
-std::string TicksText(std::int64_t ticks) {
-  return std::to_string(ticks);
-}
-
 int AddSaturated(int total, int increment) {
   if (increment > std::numeric_limits<int>::max() - total) return std::numeric_limits<int>::max();
   return total + increment;
@@ -56,27 +45,6 @@ int AddSaturated(int total, int increment) {
 
 std::vector<MMDataSaveGame> DefaultSaveGame() {
   return std::vector<MMDataSaveGame>(MMDataManager::kSaveGameCount);
-}
-
-// The resource maps' byte form inside the Base64 text: a JSON object of strings.
-std::string EncodeDict(const MMDataManager::StringMap& map) {
-  const nlohmann::json doc(map);
-  const std::string bytes = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return engine::encoding::Base64Encode(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
-
-std::optional<MMDataManager::StringMap> DecodeDict(std::string_view text) {
-  const auto bytes = engine::encoding::Base64Decode(text);
-  if (!bytes) return std::nullopt;
-  const auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  if (!doc.is_object()) return std::nullopt;
-  MMDataManager::StringMap map;
-  for (const auto& [name, stamp] : doc.items()) {
-    if (!stamp.is_string()) return std::nullopt;
-    map.emplace(name, stamp.get<std::string>());
-  }
-  return map;
 }
 
 }  // namespace
