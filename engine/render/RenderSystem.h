@@ -72,7 +72,6 @@ class RenderSystem final : public EngineSystem {
   std::vector<Camera*> cameras_;
   std::vector<Bounds> views_;  // each camera's view, kept between frames
   std::vector<const Renderer*> lastDrawn_;
-  RenderSystem* previous_ = nullptr;
 };
 
 }  // namespace engine
