@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -25,17 +26,12 @@ std::string ReadId(const std::filesystem::path& file) {
 }
 
 bool WriteId(const std::filesystem::path& file, const std::string& id) {
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  // Written beside and renamed over, so a crash never leaves half an identifier.
-  const std::filesystem::path temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    if (!(out << id << '\n') || !out.flush()) return false;
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  // Through the atomic writer: a crash never leaves half an identifier, and a link planted
+  // at the temporary name is never followed.
+  const std::string text = id + "\n";
+  std::string error;
+  return WriteFileAtomically(
+      file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error, ".tmp");
 }
 
 }  // namespace
