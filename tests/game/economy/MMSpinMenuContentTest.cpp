@@ -26,15 +26,10 @@
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/game/content/ContentTestUtil.h"
 #include "tests/game/content/StartupTestUtil.h"
+#include "tests/game/menu/LaunchedMenuFixture.h"
 
 namespace ZOLT::MARBLE {
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path GameContent() {
-  return fs::path(TEST_CONTENT_DIR).parent_path() / "content";
-}
 
 /// Degrees 0..360 the wheel is turned counter-clockwise, which brings the point of its art
 /// that many degrees clockwise from the top under the pointer.
@@ -44,39 +39,7 @@ double Turned(const engine::GameObject& wheel) {
   return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
 }
 
-class MMSpinMenuContentTest : public ::testing::Test {
- protected:
-  MMSpinMenuContentTest() {
-    CORE::CipherSettings::ResetInstanceForTests();
-    startup_test::ResetRun();
-    RegisterGameComponents(engine_.registry());
-    engine::RegisterSdlAssetFactories(engine_.assets());
-    engine::RegisterSdlAudioFactories(engine_.assets());
-  }
-  ~MMSpinMenuContentTest() override {
-    startup_test::ResetRun();
-    CORE::CipherSettings::ResetInstanceForTests();
-  }
-
-  bool ReachMenu() {
-    std::string error;
-    if (!fs::exists(GameContent() / "bundles")) return false;
-    if (!engine_.scenes().LoadSceneNow("SceneFlash", &error)) return false;
-    startup_test::StepUntilScene(engine_, frames_, "MenuScene", 700);
-    frames_.Step();
-    return engine_.scenes().activeSceneName() == "MenuScene";
-  }
-  static void Press(engine::GameObject* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->activeInHierarchy()) << button->name();
-    button->GetComponent<engine::ui::Button>()->onClick().Invoke();
-  }
-
-  content_test::TempDir data_;
-  engine::Engine engine_{engine::Engine::Options{5, GameContent().string(), data_.path().string()}};
-  engine::Application app_{engine_};
-  engine::test::FrameDriver frames_{engine_};
-};
+class MMSpinMenuContentTest : public LaunchedMenuFixture {};
 
 TEST_F(MMSpinMenuContentTest, TheSpinButtonOpensThePanelOnceUnlockedAndBackCloses) {
   ASSERT_TRUE(ReachMenu()) << "build the content target first";

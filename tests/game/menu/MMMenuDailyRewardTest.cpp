@@ -22,52 +22,19 @@
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/game/content/ContentTestUtil.h"
 #include "tests/game/content/StartupTestUtil.h"
+#include "tests/game/menu/LaunchedMenuFixture.h"
 
 namespace ZOLT::MARBLE {
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path GameContent() {
-  return fs::path(TEST_CONTENT_DIR).parent_path() / "content";
-}
-
-class MMMenuDailyRewardTest : public ::testing::Test {
+class MMMenuDailyRewardTest : public LaunchedMenuFixture {
  protected:
   MMMenuDailyRewardTest() {
-    CORE::CipherSettings::ResetInstanceForTests();
-    startup_test::ResetRun();
     engine_.SetLocalClock(clock_);  // no midnight between the claim and the box
-    RegisterGameComponents(engine_.registry());
-    engine::RegisterSdlAssetFactories(engine_.assets());
-    engine::RegisterSdlAudioFactories(engine_.assets());
-  }
-  ~MMMenuDailyRewardTest() override {
-    startup_test::ResetRun();
-    CORE::CipherSettings::ResetInstanceForTests();
-  }
-
-  bool ReachMenu() {
-    std::string error;
-    if (!fs::exists(GameContent() / "bundles")) return false;
-    if (!engine_.scenes().LoadSceneNow("SceneFlash", &error)) return false;
-    startup_test::StepUntilScene(engine_, frames_, "MenuScene", 700);
-    frames_.Step();
-    return engine_.scenes().activeSceneName() == "MenuScene";
-  }
-
-  static void Press(engine::GameObject* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->activeInHierarchy()) << button->name();
-    button->GetComponent<engine::ui::Button>()->onClick().Invoke();
   }
 
   std::shared_ptr<engine::FakeLocalClock> clock_ =
       std::make_shared<engine::FakeLocalClock>(engine::TicksFromDate(2027, 5, 6, 23, 0, 0));
-  content_test::TempDir data_;
-  engine::Engine engine_{engine::Engine::Options{5, GameContent().string(), data_.path().string()}};
-  engine::Application app_{engine_};
-  engine::test::FrameDriver frames_{engine_};
 };
 
 TEST_F(MMMenuDailyRewardTest, ClaimThenTheMenuButtonShowsTheBoxWhichBackCloses) {

@@ -23,57 +23,12 @@
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/game/content/ContentTestUtil.h"
 #include "tests/game/content/StartupTestUtil.h"
+#include "tests/game/menu/LaunchedMenuFixture.h"
 
 namespace ZOLT::MARBLE {
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path GameContent() {
-  return fs::path(TEST_CONTENT_DIR).parent_path() / "content";
-}
-
-class MMMenuLivesPopupsTest : public ::testing::Test {
- protected:
-  MMMenuLivesPopupsTest() {
-    CORE::CipherSettings::ResetInstanceForTests();
-    startup_test::ResetRun();
-    RegisterGameComponents(engine_.registry());
-    engine::RegisterSdlAssetFactories(engine_.assets());
-    engine::RegisterSdlAudioFactories(engine_.assets());
-  }
-  ~MMMenuLivesPopupsTest() override {
-    startup_test::ResetRun();
-    CORE::CipherSettings::ResetInstanceForTests();
-  }
-
-  /// Launches to the menu; false when it does not get there.
-  bool ReachMenu() {
-    std::string error;
-    if (!fs::exists(GameContent() / "bundles")) return false;
-    if (!engine_.scenes().LoadSceneNow("SceneFlash", &error)) return false;
-    startup_test::StepUntilScene(engine_, frames_, "MenuScene", 700);
-    frames_.Step();
-    return engine_.scenes().activeSceneName() == "MenuScene";
-  }
-
-  static void Press(engine::GameObject* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->activeInHierarchy()) << button->name();
-    auto* b = button->GetComponent<engine::ui::Button>();
-    ASSERT_NE(b, nullptr) << button->name();
-    b->onClick().Invoke();
-  }
-  static engine::GameObject* Child(engine::GameObject* parent, const char* name) {
-    engine::Transform* t = parent->transform().Find(name);
-    return t != nullptr ? &t->gameObject() : nullptr;
-  }
-
-  content_test::TempDir data_;
-  engine::Engine engine_{engine::Engine::Options{5, GameContent().string(), data_.path().string()}};
-  engine::Application app_{engine_};
-  engine::test::FrameDriver frames_{engine_};
-};
+class MMMenuLivesPopupsTest : public LaunchedMenuFixture {};
 
 TEST_F(MMMenuLivesPopupsTest, OutOfLivesPanelClosesOrLeadsToTheShop) {
   ASSERT_TRUE(ReachMenu()) << "build the content target first";
