@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/MMDownLoadSceneManager.h"
+#include "game/content/MessageText.h"
 #include "game/content/StartupError.h"
 
 namespace ZOLT::MARBLE {
@@ -61,9 +62,7 @@ void MMSaveNotice::OnDestroy() {
 
 void MMSaveNotice::_Show() {
   engine::Engine& e = engine();
-  engine::AssetDatabase& assets = e.assets();
-  if (!assets.Exists(StartupError::kFontName, engine::AssetKind::Font)) return;
-  std::shared_ptr<engine::Font> font = assets.Load<engine::Font>(StartupError::kFontName);
+  std::shared_ptr<engine::Font> font = LoadMessageFont(e);
   if (!font) return;
 
   engine::GameObject& root = e.CreateObject("SaveNotice");
@@ -78,18 +77,8 @@ void MMSaveNotice::_Show() {
   image.SetColor(engine::Color{0.08f, 0.08f, 0.1f, 0.9f});
   image.SetRaycastTarget(false);  // a notice, not a wall: taps go through to the menu
 
-  engine::GameObject& label = e.CreateObject("Message", &panel.transform());
-  auto& rect = label.AddComponent<engine::ui::RectTransform>();
-  rect.SetAnchors({0.03f, 0.0f}, {0.97f, 1.0f});
-  rect.SetSizeDelta({0.0f, 0.0f});
-  auto& text = label.AddComponent<engine::ui::Text>();
-  text.SetFont(std::move(font));
-  text.SetFontSize(kFontSize);
-  text.SetWrap(true);
-  text.SetAlignment(engine::ui::Text::Alignment::MiddleCenter);
-  text.SetColor(engine::Color::White());
-  text.SetRaycastTarget(false);
-  text.SetText(kText);
+  AddMessageText(e, panel.transform(), std::move(font), kFontSize, {0.03f, 0.0f}, {0.97f, 1.0f},
+                 kText);
   _notice = &root;
   _shownFor = 0.0;
 }

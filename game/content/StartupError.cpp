@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/MessageText.h"
 
 namespace ZOLT::MARBLE {
 namespace {
@@ -38,11 +39,7 @@ bool DrawsToAWindow() {
 
 /// A dark full-screen panel with the message; nothing when no font can be found.
 void Show(engine::Engine& engine, const std::string& message) {
-  engine::AssetDatabase& assets = engine.assets();
-  std::shared_ptr<engine::Font> font;
-  if (assets.Exists(StartupError::kFontName, engine::AssetKind::Font)) {
-    font = assets.Load<engine::Font>(StartupError::kFontName);
-  }
+  std::shared_ptr<engine::Font> font = LoadMessageFont(engine);
   if (!font) {
     engine::log::Warn("[StartupError] - [Report] - no font '{}', the message is only logged",
                       StartupError::kFontName);
@@ -55,18 +52,9 @@ void Show(engine::Engine& engine, const std::string& message) {
   engine::GameObject& panel = engine.CreateObject("Panel", &root.transform());
   panel.AddComponent<engine::ui::Image>().SetColor(engine::Color{0.08f, 0.08f, 0.1f, 1.0f});
 
-  engine::GameObject& label = engine.CreateObject("Message", &root.transform());
-  auto& rect = label.AddComponent<engine::ui::RectTransform>();
-  rect.SetAnchors({0.06f, 0.1f}, {0.94f, 0.9f});
-  rect.SetSizeDelta({0.0f, 0.0f});
-  auto& text = label.AddComponent<engine::ui::Text>();
-  text.SetFont(std::move(font));
-  text.SetFontSize(kFontSize);
-  text.SetWrap(true);
-  text.SetAlignment(engine::ui::Text::Alignment::MiddleCenter);
-  text.SetColor(engine::Color::White());
-  text.SetText("The game cannot start: its content is damaged.\n\n" + message +
-               "\n\nReinstalling the game restores the content.");
+  AddMessageText(engine, root.transform(), std::move(font), kFontSize, {0.06f, 0.1f}, {0.94f, 0.9f},
+                 "The game cannot start: its content is damaged.\n\n" + message +
+                     "\n\nReinstalling the game restores the content.");
 }
 
 }  // namespace
