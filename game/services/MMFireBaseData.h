@@ -69,7 +69,6 @@ class MMFireBaseData final : public engine::Component {
   void DownloadFile(const std::string& filename);
   static bool CheckSumBytes(const std::string& bytedownload, const std::string& bytesave);
 
-
   /// "{scene}_{events}_{action}", parameter `action` = number.
   static void LogEventAtScene(const std::string& sceneName, const std::string& events,
                               const std::string& action, std::int64_t number);
