@@ -51,8 +51,9 @@ class ReplayTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// Level 1 after a won level 0 (so the player's stored gold, stars and progress matter), played
-// by taps: the how-to-play popup closed, shots at the chain, swaps on the shooter.
+// Level 11 after a won first level (so the player's stored gold, stars and progress matter),
+// played by taps: shots at the chain, swaps on the shooter, the destroy item once its lock has
+// passed and its marble fired, then the pause popup, left open.
 TEST_F(ReplayTest, ARecordedRunPlaysAgainFrameForFrameFromItsStoredData) {
   const std::string data = (dir_ / "data").string();
   ASSERT_EQ(Run({"--level", "0", "--autoplay", "--frames", "20000", "--data-dir", data},
@@ -61,26 +62,19 @@ TEST_F(ReplayTest, ARecordedRunPlaysAgainFrameForFrameFromItsStoredData) {
   ASSERT_EQ(Read(dir_ / "first.json")["game"].value("result", ""), "win");
 
   const fs::path script = dir_ / "touches.txt";
-  {
-    std::ofstream out(script);
-    out << "320 tap 485 190\n";  // the how-to-play popup's close button
-    int frame = 420;
-    const int targets[][2] = {{420, 370}, {400, 290}, {330, 185}, {260, 155}, {178, 480},
-                              {430, 400}, {360, 230}, {178, 480}, {300, 170}, {410, 320}};
-    for (const auto& t : targets) {
-      out << frame << " tap " << t[0] << " " << t[1] << "\n";
-      frame += 70;
-    }
-    out << frame << " key escape\n";  // the pause popup, left open
-  }
+  std::ofstream(script) << "420 tap 300 140\n490 tap 250 525\n560 tap 200 250\n"
+                           "630 tap 420 230\n700 tap 150 245\n770 tap 250 525\n"
+                           "840 tap 350 140\n1000 tap 480 835\n1100 tap 120 245\n"
+                           "1170 tap 300 140\n1250 key escape\n";
   const fs::path recording = dir_ / "run.json";
-  ASSERT_EQ(Run({"--level", "1", "--seed", "5", "--input", script.string(), "--frames", "1600",
+  ASSERT_EQ(Run({"--level", "10", "--seed", "5", "--input", script.string(), "--frames", "1400",
                  "--data-dir", data, "--record", recording.string()},
                 (dir_ / "recorded.json").string(), "recorded"),
             0);
   const json recorded = Read(dir_ / "recorded.json");
   ASSERT_TRUE(recorded.is_object());
   EXPECT_GE(recorded["game"].value("shots", 0), 3) << recorded["game"].dump();
+  EXPECT_EQ(recorded["player"].value("TimesDestroy", 0), 4) << "the item was not used";
 
   ASSERT_EQ(Run({"--replay", recording.string()}, (dir_ / "replayed.json").string(), "replayed"),
             0);

@@ -1,10 +1,9 @@
-#include "app/RunRecording.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/RunRecording.h"
 #include "engine/core/SettingsStore.h"
 
 namespace app {
@@ -86,11 +85,13 @@ TEST(RunRecordingTest, RefusesFilesThatDoNotDescribeARun) {
       {"more frames than times", with("frames", 306)},
       {"a negative delta", with("frameTimes", nlohmann::json::parse("[[305, -5]]"))},
       {"an empty block", with("frameTimes", nlohmann::json::parse("[[305]]"))},
-      {"events out of order", with("events", nlohmann::json::parse(R"([[9,"down",0,1,1],[3,"up",0,1,1]])"))},
+      {"events out of order",
+       with("events", nlohmann::json::parse(R"([[9,"down",0,1,1],[3,"up",0,1,1]])"))},
       {"an event past the end", with("events", nlohmann::json::parse(R"([[999,"down",0,1,1]])"))},
       {"an unknown key", with("events", nlohmann::json::parse(R"([[2,"keydown","f13"]])"))},
       {"a stored value of no type", with("stored", nlohmann::json::parse(R"([["GOLD","x",1]])"))},
-      {"no seed", [&] {
+      {"no seed",
+       [&] {
          nlohmann::json d = good;
          d.erase("seed");
          return d;
