@@ -57,6 +57,7 @@
 #include "game/effects/MMShaderMarble.h"
 #include "game/effects/MMStarChild.h"
 #include "game/effects/MMTextChild.h"
+#include "game/gameplay/MMAimGuide.h"
 #include "game/gameplay/MMBarrierCotroller.h"
 #include "game/gameplay/MMBtnItem.h"
 #include "game/gameplay/MMChangeMarble.h"
@@ -164,6 +165,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMMarble>();
   registry.Register<MMMarbleSprite>();
   registry.Register<MMMarbleSymbol>();
+  registry.Register<MMAimGuide>();
   registry.Register<MMPusher>();
   registry.Register<MMShooterAnimControl>();
   registry.Register<MMShooterController>();

@@ -1,5 +1,3 @@
-#include "game/gameplay/MMMarbleSymbol.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +11,7 @@
 #include "game/data/MARMarble.h"
 #include "game/data/MMDataManager.h"
 #include "game/gameplay/MMMarbleSprite.h"
+#include "game/gameplay/MMMarbleSymbol.h"
 #include "game/gameplay/UIColor.h"
 #include "tests/engine/EngineTestUtil.h"
 
