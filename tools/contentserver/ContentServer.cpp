@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <cstdint>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -82,8 +82,8 @@ std::variant<fs::path, Answer> ResolveInside(const fs::path& base, std::string_v
   if (ec) return Text(404, "not found");
   const fs::path real = fs::canonical(realBase / fs::path(std::string(relative)), ec);
   if (ec) return Text(404, "not found");
-  const auto [baseEnd, realIt] = std::mismatch(realBase.begin(), realBase.end(), real.begin(),
-                                               real.end());
+  const auto [baseEnd, realIt] =
+      std::mismatch(realBase.begin(), realBase.end(), real.begin(), real.end());
   if (baseEnd != realBase.end()) return refused;
   if (!fs::is_regular_file(real, ec)) return Text(404, "not found");
   return real;
@@ -384,8 +384,8 @@ class ContentServer::Impl {
           break;
       }
     }
-    const bool partial = fault && (fault->kind == FaultRule::Kind::Cutoff ||
-                                   fault->kind == FaultRule::Kind::Stall);
+    const bool partial =
+        fault && (fault->kind == FaultRule::Kind::Cutoff || fault->kind == FaultRule::Kind::Stall);
     const std::size_t sent = partial ? answer.body.size() / 2 : answer.body.size();
     Record({req.method, std::string(rawRoute), answer.status, sent});
 

@@ -59,7 +59,7 @@ class ContentServer final {
  public:
   struct Options {
     std::filesystem::path root = {};
-    int port = 0;                   ///< 0: any free port
+    int port = 0;                        ///< 0: any free port
     std::filesystem::path logFile = {};  ///< empty: the log stays in memory only
   };
 

@@ -2,8 +2,6 @@
 // and, where that client cannot go (raw paths, POST, headers), through plain sockets and
 // cpp-httplib's client.
 
-#include "tools/contentserver/ContentServer.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -21,6 +19,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "tests/engine/TempDir.h"
+#include "tools/contentserver/ContentServer.h"
 #include "tools/contentserver/WebServiceQuery.h"
 
 namespace contentserver {
@@ -127,8 +126,8 @@ class ContentServerTest : public testing::Test {
   json WebService(const std::string& name, const std::string& token,
                   const std::function<void(std::map<std::string, std::string>&)>& change = {}) {
     std::map<std::string, std::string> members = {
-        {"GameName", kGame},  {"DevName", kDev},  {"Partner", "A.B.C.D.E"}, {"Platform", "0"},
-        {"VersionCode", "1"}, {"VersionName", "1"}, {"IdentifyID", "app"}, {"DevideID", kDevice},
+        {"GameName", kGame},  {"DevName", kDev},    {"Partner", "A.B.C.D.E"}, {"Platform", "0"},
+        {"VersionCode", "1"}, {"VersionName", "1"}, {"IdentifyID", "app"},    {"DevideID", kDevice},
         {"Token", token},     {"Lang", "vi"},       {"Time", "1.5"}};
     members["Sign"] = WebServiceSign(members);
     if (change) change(members);
@@ -257,13 +256,9 @@ TEST_F(ContentServerTest, ThrottledConfigurationSaysUntilWhen) {
 }
 
 TEST(WebServiceSignTest, MatchesTheKnownVector) {
-  std::map<std::string, std::string> members = {{"GameName", kGame},
-                                                {"DevName", kDev},
-                                                {"Platform", "0"},
-                                                {"VersionName", "1"},
-                                                {"DevideID", kDevice},
-                                                {"Token", ""},
-                                                {"Partner", "ignored"}};
+  std::map<std::string, std::string> members = {
+      {"GameName", kGame},   {"DevName", kDev}, {"Platform", "0"},     {"VersionName", "1"},
+      {"DevideID", kDevice}, {"Token", ""},     {"Partner", "ignored"}};
   EXPECT_EQ(WebServiceSign(members), "D44A70ECEAAF0FA6A8DCAAB1EB51F3A4");
   members["Token"] = kToken;
   EXPECT_EQ(WebServiceSign(members), "4BAC2AAFB052BB55FAA87722D4B167A7");
