@@ -33,9 +33,8 @@ using ZOLT::MARBLE::MMDownLoadSceneManager;
 namespace {
 
 constexpr std::array<std::string_view, 8> kOptions = {
-    "--bundles DIR",       "--out ROOT",           "--app-version V",
-    "--data-version N",    "--backgrounds DIR",    "--mapkinds DIR",
-    "--link-resources TEXT", "--promote DIR"};
+    "--bundles DIR",     "--out ROOT",     "--app-version V",       "--data-version N",
+    "--backgrounds DIR", "--mapkinds DIR", "--link-resources TEXT", "--promote DIR"};
 
 /// Written in the root: what this publish wrote, so the next one can remove what it drops.
 constexpr std::string_view kManifestFile = ".rmcontent-published";
@@ -88,10 +87,10 @@ class Publisher {
     if (std::ifstream in(manifest); in) {
       for (std::string line; std::getline(in, line);) {
         const fs::path p(line);
-        const bool inside = !line.empty() && p.is_relative() &&
-                            std::ranges::none_of(p, [](const fs::path& part) {
-                              return part == ".." || part == ".";
-                            });
+        const bool inside =
+            !line.empty() && p.is_relative() && std::ranges::none_of(p, [](const fs::path& part) {
+              return part == ".." || part == ".";
+            });
         std::error_code ec;
         if (inside && !written_.contains(line) && fs::remove(root_ / p, ec)) {
           std::printf("removed %s\n", line.c_str());
@@ -169,7 +168,8 @@ bool PublishBundles(Publisher& out, const fs::path& bundlesDir, const std::strin
   if (!out.Write("storage/Android/AssetBundles/2/2.json", Bytes(JsonText(stamps)), error)) {
     return false;
   }
-  const std::string data = ContentPacker::BundleFileName(nameKey, MMDownLoadSceneManager::kDataBundle);
+  const std::string data =
+      ContentPacker::BundleFileName(nameKey, MMDownLoadSceneManager::kDataBundle);
   if (!ReadInto(bundlesDir / data, bytes, error)) return false;
   return out.Write("storage/Android/Resources/" + std::to_string(dataVersion) + "/" + data, bytes,
                    error);
@@ -342,17 +342,17 @@ bool RunPublish(const Context& context, std::span<const std::string>, std::strin
   if (!backgrounds) return false;
   const auto mapKinds = PublishPictures(out, Option(context, "mapkinds"), "MapKind", *keys, error);
   if (!mapKinds) return false;
-  const json totals = {{"totalspritebackground", *backgrounds},
-                       {"totalspritemapkind", *mapKinds}};
+  const json totals = {{"totalspritebackground", *backgrounds}, {"totalspritemapkind", *mapKinds}};
   if (!out.Write("storage/totalsprites.json", Bytes(JsonText(totals)), error)) return false;
 
   // The game reads the data versions as the JSON text of one value, as its remote
   // configuration service hands it over.
   const json versions = {{appVersion, *dataVersion}};
-  const json config = {{"stable_version_data", json{{"android", versions}, {"ios", versions}}.dump()},
-                       {"link_resources", Option(context, "link-resources")},
-                       {"current_version_android", appVersion},
-                       {"current_version_ios", appVersion}};
+  const json config = {
+      {"stable_version_data", json{{"android", versions}, {"ios", versions}}.dump()},
+      {"link_resources", Option(context, "link-resources")},
+      {"current_version_android", appVersion},
+      {"current_version_ios", appVersion}};
   if (!out.Write(std::string(contentserver::kConfigFile), Bytes(JsonText(config)), error)) {
     return false;
   }

@@ -64,13 +64,11 @@ class PublishTest : public testing::Test {
   }
 
   ToolRun Publish(std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--keys",
-                                     (fs::path(GAME_CONTENT_SOURCE_DIR) / "config/cipher.json").string(),
-                                     "publish",
-                                     "--bundles",
-                                     bundles_.string(),
-                                     "--out",
-                                     root_.string()};
+    std::vector<std::string> args = {
+        "--keys",          (fs::path(GAME_CONTENT_SOURCE_DIR) / "config/cipher.json").string(),
+        "publish",         "--bundles",
+        bundles_.string(), "--out",
+        root_.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunTool(RMCONTENT_PATH, args, dir_.path());
   }
