@@ -199,6 +199,7 @@ std::optional<std::vector<FaultRule>> ParseFaultRules(std::string_view text, std
 
 class ContentServer::Impl {
  public:
+  std::mutex lifeMutex;  // Start and Stop
   Options options;
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
@@ -359,31 +360,23 @@ class ContentServer::Impl {
       answer = Text(400, "broken escape in the path");
     } else {
       fault = TakeFault(*route, route->starts_with("ws/"));
-      const bool badToken = fault && fault->kind == FaultRule::Kind::BadToken;
-      if (fault && fault->kind == FaultRule::Kind::Delay) Wait(fault->ms);
-      answer = Route(req, *route, query, badToken);
-    }
-
-    if (fault) {
-      switch (fault->kind) {
-        case FaultRule::Kind::NotFound:
-          answer = Text(404, "not found (fault)");
-          break;
-        case FaultRule::Kind::Error:
-          answer = Text(500, "server error (fault)");
-          break;
-        case FaultRule::Kind::Throttle:
-          answer = Json({{"throttledUntilMs", UnixMs() + fault->ms}});
-          answer.status = 429;
-          answer.headers.emplace("Retry-After", std::to_string((fault->ms + 999) / 1000));
-          break;
-        case FaultRule::Kind::Delay:
-        case FaultRule::Kind::Cutoff:
-        case FaultRule::Kind::Stall:
-        case FaultRule::Kind::BadToken:
-          break;
+      const auto kind = fault ? std::optional(fault->kind) : std::nullopt;
+      // A fault that replaces the answer keeps the route from running at all: an analytics
+      // batch answered with an error must not be kept, or the client's retry doubles it.
+      if (kind == FaultRule::Kind::NotFound) {
+        answer = Text(404, "not found (fault)");
+      } else if (kind == FaultRule::Kind::Error) {
+        answer = Text(500, "server error (fault)");
+      } else if (kind == FaultRule::Kind::Throttle) {
+        answer = Json({{"throttledUntilMs", UnixMs() + fault->ms}});
+        answer.status = 429;
+        answer.headers.emplace("Retry-After", std::to_string((fault->ms + 999) / 1000));
+      } else {
+        if (kind == FaultRule::Kind::Delay) Wait(fault->ms);
+        answer = Route(req, *route, query, kind == FaultRule::Kind::BadToken);
       }
     }
+
     const bool partial =
         fault && (fault->kind == FaultRule::Kind::Cutoff || fault->kind == FaultRule::Kind::Stall);
     const std::size_t sent = partial ? answer.body.size() / 2 : answer.body.size();
@@ -418,12 +411,16 @@ ContentServer::~ContentServer() {
 
 std::string ContentServer::Start(const Options& options) {
   Impl& impl = *impl_;
+  std::lock_guard life(impl.lifeMutex);
   if (impl.server) return "the server is already running";
   std::error_code ec;
   if (!fs::is_directory(options.root, ec)) return options.root.string() + " is not a folder";
   {
     std::lock_guard lock(impl.mutex);
     impl.options = options;
+    // Answers read files long after Start; a later change of the working folder must not move
+    // the root.
+    impl.options.root = fs::absolute(options.root, ec);
     impl.logStream = {};
     if (!options.logFile.empty()) {
       impl.logStream.open(options.logFile, std::ios::binary | std::ios::app);
@@ -474,6 +471,7 @@ std::string ContentServer::Start(const Options& options) {
 
 void ContentServer::Stop() {
   Impl& impl = *impl_;
+  std::lock_guard life(impl.lifeMutex);
   if (!impl.server) return;
   {
     std::lock_guard lock(impl.waitMutex);

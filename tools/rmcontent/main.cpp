@@ -77,12 +77,13 @@ int main(int argc, char** argv) {
       for (const auto arg : command.argNames) usage.append(" ").append(arg);
       return Fail("usage: " + usage);
     }
-    for (auto& [name, value] : commandOptions) {
+    for (const auto& option : commandOptions) {
+      const std::string& name = option.first;
       const bool known = std::ranges::any_of(command.options, [&name](std::string_view usage) {
         return usage.substr(2, usage.find(' ') - 2) == name;
       });
       if (!known) return Fail("unknown option --" + name + " for " + words.front());
-      context.options.insert_or_assign(name, value);
+      context.options.insert_or_assign(name, option.second);
     }
     std::string error;
     if (!command.run(context, args, error)) return Fail(error);

@@ -345,6 +345,8 @@ TEST_F(ContentServerTest, AnalyticsBatchesAreKeptCountedAndAppended) {
   EXPECT_EQ(client.Post("/analytics", "{\"event\":\"A\"}\nnot json\n", "text/plain")->status, 400);
   EXPECT_EQ(client.Post("/analytics", std::string(kMaxBodyBytes + 1, ' '), "text/plain")->status,
             413);
+  server_.SetFaults({{"analytics", FaultRule::Kind::Error, 1}});
+  EXPECT_EQ(client.Post("/analytics", "{\"event\":\"A\"}\n", "text/plain")->status, 500);
   EXPECT_EQ(server_.AnalyticsRecords().size(), 3u);
 }
 
