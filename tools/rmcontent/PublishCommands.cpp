@@ -111,9 +111,9 @@ class Publisher {
   int changed_ = 0;
 };
 
-std::string Option(const Context& context, std::string_view name, std::string fallback = {}) {
+std::string Option(const Context& context, std::string_view name, std::string_view fallback = {}) {
   const auto it = context.options.find(name);
-  return it == context.options.end() ? std::move(fallback) : it->second;
+  return it == context.options.end() ? std::string(fallback) : it->second;
 }
 
 /// A number as picture packs are named: decimal digits, no leading zero, at most 9 digits.
