@@ -3,7 +3,7 @@
 // program's own run loop, in a child process with a fresh data folder), and writes what
 // happened:
 //   <out>/levels.csv   level, map kind, law, colours, chain length, seed, won, shots, time,
-//                      stars (one line a run)
+//                      stars, score (one line a run)
 //   <out>/curve.svg    the difficulty curve: median shots and game time by level, losses marked
 //   <out>/summary.txt  win rate and median shots by groups of 20 levels, and the levels that
 //                      are much harder than the ten after them
@@ -52,6 +52,7 @@ struct RunResult {
   bool finished = false;  // the child wrote a report with a game in it
   bool won = false;
   int shots = 0;
+  int score = 0;
   double seconds = 0;  // game time: the game scene's frames at 60 a second
   int stars = 0;
   double wallMs = 0;
@@ -187,6 +188,7 @@ RunResult ReadResult(int level, std::uint64_t seed, const fs::path& report) {
   r.finished = g.value("level", -1) == level;
   r.won = r.finished && g.value("result", "") == "win";
   r.shots = g.value("shots", 0);
+  r.score = g.value("score", 0);
   r.seconds = static_cast<double>(g.value("frames", 0)) / 60.0;
   r.stars = g.value("stars", 0);
   return r;
@@ -229,8 +231,8 @@ std::vector<RunResult> PlayAll(const Args& a, const std::vector<Job>& todo) {
     if (done < 0) break;
     const auto it = running.find(done);
     if (it == running.end()) continue;
-    RunResult r = ReadResult(it->second.job.level, it->second.job.seed,
-                             it->second.dir / "report.json");
+    RunResult r =
+        ReadResult(it->second.job.level, it->second.job.seed, it->second.dir / "report.json");
     r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                          it->second.started)
                    .count();
@@ -299,23 +301,24 @@ std::string Fixed(double v, int digits = 1) {
 void WriteCsv(const fs::path& file, const std::vector<RunResult>& results,
               const std::vector<LevelInfo>& catalogue) {
   std::ofstream out(file);
-  out << "level,map_kind,law,colours,chain_length,seed,won,shots,time_s,stars\n";
+  out << "level,map_kind,law,colours,chain_length,seed,won,shots,time_s,stars,score\n";
   for (const RunResult& r : results) {
     const LevelInfo info =
         r.level < static_cast<int>(catalogue.size()) ? catalogue[r.level] : LevelInfo{};
     out << r.level + 1 << ',' << info.mapKind << ',' << info.law << ',' << info.colours << ','
         << info.marbles << ',' << r.seed << ',' << (r.won ? 1 : 0) << ',' << r.shots << ','
-        << Fixed(r.seconds) << ',' << r.stars << '\n';
+        << Fixed(r.seconds) << ',' << r.stars << ',' << r.score << '\n';
   }
 }
 
 /// Levels whose median shots are more than a quarter above the largest of the ten levels
 /// after them (and by more than two shots): a wall met before the levels that should be harder.
+/// The last ten levels have no ten after them and are left out.
 std::vector<int> Spikes(const std::vector<LevelFigures>& levels) {
   std::vector<int> out;
-  for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+  for (std::size_t i = 0; i + 10 < levels.size(); ++i) {
     double later = 0;
-    for (std::size_t k = i + 1; k < levels.size() && k <= i + 10; ++k) {
+    for (std::size_t k = i + 1; k <= i + 10; ++k) {
       later = std::max(later, levels[k].shots);
     }
     if (levels[i].shots > 1.25 * later + 2) out.push_back(levels[i].level);
@@ -353,8 +356,7 @@ std::string Summary(const std::vector<RunResult>& results,
   }
   o << "all: " << wins << " of " << runs << " games won; wall time of a run (start-up and game) "
     << "median " << Fixed(Median(wallMs), 0) << " ms, slowest "
-    << Fixed(wallMs.empty() ? 0 : *std::max_element(wallMs.begin(), wallMs.end()), 0)
-    << " ms\n";
+    << Fixed(wallMs.empty() ? 0 : *std::max_element(wallMs.begin(), wallMs.end()), 0) << " ms\n";
   std::vector<int> lost;
   for (const LevelFigures& f : levels) {
     if (f.wins == 0) lost.push_back(f.level);
@@ -444,8 +446,8 @@ int main(int argc, char** argv) {
   const int count = static_cast<int>(catalogue.size());
   if (a.last < 0 || a.last >= count) a.last = count - 1;
   if (a.first < 0 || a.first > a.last) {
-    std::fprintf(stderr, "rmlevels: levels %d-%d are not in the catalogue of %d\n", a.first,
-                 a.last, count);
+    std::fprintf(stderr, "rmlevels: levels %d-%d are not in the catalogue of %d\n", a.first, a.last,
+                 count);
     return 2;
   }
   std::vector<Job> todo;
