@@ -699,10 +699,10 @@ std::vector<MapKind> Designs() {
   {
     MapKind k{55,
               "Barrier Frame",
-              {SquareSpiral({0, 0}, 4.3f, 7.6f, 2.4f, 3.6f, 270, 1.3f, 3.0f, 3.0f)},
+              {SquareSpiral({0, 0}, 4.3f, 7.6f, 2.8f, 4.0f, 270, 1.1f, 3.0f, 3.0f)},
               {0, 0}};
-    // One above the shooter only: with one below too, most shots were blocked.
-    AddBarriers(k, {{0.0f, 2.3f}});
+    // One, high above the shooter: two beside it blocked most shots.
+    AddBarriers(k, {{0.0f, 2.9f}});
     kinds.push_back(k);
   }
   std::sort(kinds.begin(), kinds.end(),
