@@ -655,7 +655,7 @@ std::vector<MapKind> Designs() {
   }
   {
     MapKind k{26, "Tunnel Cascade", {Rows(7.5f, 4, 1.3f, true, 4.6f)}, {0.0f, -5.8f}};
-    AddTunnel(k, {-1.4f, 7.5f}, 0, 1.5f);
+    AddTunnel(k, {0.2f, 7.5f}, 0, 1.5f);
     AddTunnel(k, {0.8f, 2.3f}, 0, 1.5f);
     kinds.push_back(k);
   }
@@ -665,7 +665,7 @@ std::vector<MapKind> Designs() {
               "Tunnel Coil",
               {EllipseSpiral({0, 0}, 4.3f, 7.7f, 2.0f, 3.0f, 180, 1.55f, 6.0f)},
               {0, 0}};
-    AddTunnel(k, {-4.44f, 4.6f}, 270, 1.5f);
+    AddTunnel(k, {-4.39f, 3.0f}, 270, 1.5f);
     kinds.push_back(k);
   }
   {
