@@ -1349,8 +1349,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // Every tenth level is an adventure level: one colour, time, two colours, score, and the boss
-  // every sixty levels, each law several times over the game.
+  // Every tenth level is an adventure level, the laws in turn (one colour, time, two colours,
+  // score) and the boss at levels 60, 120 and 200 (1-based): each law several times over the
+  // game. {level index, law, NumberTwoMarble, seconds of a time law}.
   const std::vector<Adventure> adventures = {{9, 1, 0, 0},
                                              {19, TIME_LAW, 0, 150},
                                              {29, 16, 2, 0},
