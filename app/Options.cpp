@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/LocalClock.h"
+#include "engine/net/HttpClient.h"
 
 namespace app {
 
@@ -71,6 +72,9 @@ const char* UsageText() {
          "  --ads fill|none|fail|skip\n"
          "                        how the local ad network answers: every ad shown (default),\n"
          "                        none to show, shown ads failing, videos closed early\n"
+         "  --services URL        the online services' base address (http:// or https://;\n"
+         "                        default $ROLLAMARBLE_SERVICES, else the content's\n"
+         "                        config/services.json; none: the packaged content only)\n"
          "  --autoplay            the built-in player plays, from the menu on or the level\n"
          "  --verbose             debug log lines\n"
          "  --help                this text\n";
@@ -141,6 +145,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--ads needs fill, none, fail or skip");
       }
       o.ads = *mode;
+    } else if (a == "--services") {
+      if (!value(o.services) || !engine::IsHttpUrl(o.services)) {
+        return fail("--services needs an http:// or https:// address");
+      }
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--screenshot") {
@@ -157,6 +165,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir(env);
+  if (o.services.empty()) {
+    if (const char* s = env("ROLLAMARBLE_SERVICES"); s && *s) {
+      if (!engine::IsHttpUrl(s)) {
+        return fail("ROLLAMARBLE_SERVICES needs an http:// or https:// address");
+      }
+      o.services = s;
+    }
+  }
   return o;
 }
 
