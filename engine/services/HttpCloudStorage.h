@@ -27,8 +27,8 @@ class HttpCloudStorage final : public CloudStorage {
   RequestHandle GetBytes(std::string_view cloudPath, std::int64_t maxBytes,
                          HttpCallback done) override;
   RequestHandle GetFile(std::string_view cloudPath, const std::filesystem::path& target,
-                        std::int64_t maxBytes, double timeoutSeconds,
-                        HttpProgressCallback progress, HttpCallback done) override;
+                        std::int64_t maxBytes, double timeoutSeconds, HttpProgressCallback progress,
+                        HttpCallback done) override;
   bool Cancel(RequestHandle handle) override;
 
   /// The percent-encoded route of a cloud path ("a%20b/c.json"), or nothing for a path with an

@@ -30,9 +30,9 @@ std::optional<std::map<std::string, std::string>> HttpRemoteConfig::ParseValues(
   if (!doc.is_object()) return std::nullopt;
   std::map<std::string, std::string> values;
   for (const auto& [key, value] : doc.items()) {
-    values[key] = value.is_string() ? value.get<std::string>()
-                                    : value.dump(-1, ' ', false,
-                                                 nlohmann::json::error_handler_t::replace);
+    values[key] = value.is_string()
+                      ? value.get<std::string>()
+                      : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
   return values;
 }
@@ -73,8 +73,8 @@ void HttpRemoteConfig::Fetch(std::function<void(bool ok)> done) {
             until = body["throttledUntilMs"].get<std::int64_t>();
           }
           if (until <= now) {
-            const std::int64_t seconds = result.retryAfterSeconds >= 0 ? result.retryAfterSeconds
-                                                                       : kDefaultThrottleSeconds;
+            const std::int64_t seconds =
+                result.retryAfterSeconds >= 0 ? result.retryAfterSeconds : kDefaultThrottleSeconds;
             until = now + seconds * 1000;
           }
           throttledUntilMs_ = until;

@@ -22,8 +22,7 @@ std::int64_t SystemUnixMs() {
 }
 
 double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::filesystem::path SentPathOf(const std::filesystem::path& file) {
@@ -81,7 +80,7 @@ void LocalAnalytics::LoadExisting() {
   std::size_t start = static_cast<std::size_t>(sent);
   while (start < whole) {
     const std::size_t end = text.find('\n', start);
-    unsent_.emplace_back(text.substr(start, end - start));
+    unsent_.push_back(Unsent{std::string(text.substr(start, end - start)), true});
     start = end + 1;
   }
 }
@@ -136,14 +135,15 @@ void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view val
 void LocalAnalytics::Record(const nlohmann::ordered_json& record) {
   // Names come from game code, but a broken byte must not throw out of a logging call.
   std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  bool written = false;
   if (file_ != nullptr) {
     line += '\n';
-    const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
-                         std::fflush(file_) == 0;
+    written =
+        std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
     line.pop_back();
     if (written) fileBytes_ += LineBytes(line);
   }
-  unsent_.push_back(std::move(line));
+  unsent_.push_back(Unsent{std::move(line), written});
   if (file_ != nullptr && fileBytes_ > options_.fileLimit) TrimFile();
   if (options_.file.empty() && unsent_.size() > kMaxHeldRecords) {
     // Nothing on disk: memory holds a bounded list, the oldest unsent record goes first.
@@ -178,7 +178,7 @@ void LocalAnalytics::TrimFile() {
       std::int64_t unsentDropped = dropped - sentBytes_;
       sentBytes_ = std::max<std::int64_t>(0, sentBytes_ - dropped);
       while (unsentDropped > 0 && !unsent_.empty()) {
-        unsentDropped -= LineBytes(unsent_.front());
+        if (unsent_.front().onDisk) unsentDropped -= LineBytes(unsent_.front().line);
         unsent_.pop_front();
         if (inFlight_ > 0) --inFlight_;
       }
@@ -194,9 +194,9 @@ void LocalAnalytics::SaveSentOffset() {
   if (options_.file.empty()) return;
   const std::string text = std::to_string(sentBytes_);
   std::string error;
-  if (!WriteFileAtomically(SentPathOf(options_.file),
-                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                           error)) {
+  if (!WriteFileAtomically(
+          SentPathOf(options_.file),
+          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error)) {
     log::Warn("[Analytics] - {}", error);
   }
 }
@@ -213,7 +213,7 @@ void LocalAnalytics::Send(std::size_t maxRecords) {
   const std::size_t n = std::min(maxRecords, unsent_.size());
   std::string body;
   for (std::size_t i = 0; i < n; ++i) {
-    body += unsent_[i];
+    body += unsent_[i].line;
     body += '\n';
   }
   inFlight_ = n;
@@ -238,7 +238,7 @@ void LocalAnalytics::Send(std::size_t maxRecords) {
         failures_ = 0;
         retryAt_ = 0.0;
         for (std::size_t i = 0; i < delivered && !unsent_.empty(); ++i) {
-          if (!options_.file.empty()) sentBytes_ += LineBytes(unsent_.front());
+          if (unsent_.front().onDisk) sentBytes_ += LineBytes(unsent_.front().line);
           unsent_.pop_front();
         }
         SaveSentOffset();

@@ -85,8 +85,13 @@ class LocalAnalytics final : public Analytics {
   std::int64_t fileBytes_ = 0;
   /// Leading bytes of the file that the server has taken.
   std::int64_t sentBytes_ = 0;
+  struct Unsent {
+    std::string line;
+    /// In the file (a failed write leaves a line in memory only, outside the byte counts).
+    bool onDisk = false;
+  };
   /// The lines after sentBytes_, in file order; the first inFlight_ are in the batch under way.
-  std::deque<std::string> unsent_;
+  std::deque<Unsent> unsent_;
   std::size_t inFlight_ = 0;
   double lastSendAt_ = 0.0;
   double retryAt_ = 0.0;

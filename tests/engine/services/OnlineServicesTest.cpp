@@ -128,11 +128,8 @@ TEST_F(RemoteConfigTest, FetchedValuesAreTextsOverTheDefaultsOnceActivated) {
   EXPECT_EQ(config.AllValues().at("a"), "default") << "a plain fetch does not activate";
 
   EXPECT_TRUE(FetchNow(config, true));
-  const std::map<std::string, std::string> expected = {{"a", "text"},
-                                                       {"kept", "k"},
-                                                       {"n", "5"},
-                                                       {"obj", R"({"x":[1,"two"]})"},
-                                                       {"q", "\"quoted\""}};
+  const std::map<std::string, std::string> expected = {
+      {"a", "text"}, {"kept", "k"}, {"n", "5"}, {"obj", R"({"x":[1,"two"]})"}, {"q", "\"quoted\""}};
   EXPECT_EQ(config.AllValues(), expected);
 }
 
@@ -151,9 +148,17 @@ TEST_F(RemoteConfigTest, FailuresKeepTheActiveValuesAndNameTheirReason) {
       {"server error", 500, "{}", {}, Reason::Error, 0},
       {"not JSON", 200, "{\"a\": ", {}, Reason::Error, 0},
       {"not an object", 200, "[1, 2]", {}, Reason::Error, 0},
-      {"throttled with a time", 429, R"({"throttledUntilMs": 1700000123456})", {{"Retry-After", "5"}},
-       Reason::Throttled, 1'700'000'123'456},
-      {"throttled with only Retry-After", 429, "", {{"Retry-After", "17"}}, Reason::Throttled,
+      {"throttled with a time",
+       429,
+       R"({"throttledUntilMs": 1700000123456})",
+       {{"Retry-After", "5"}},
+       Reason::Throttled,
+       1'700'000'123'456},
+      {"throttled with only Retry-After",
+       429,
+       "",
+       {{"Retry-After", "17"}},
+       Reason::Throttled,
        now + 1000 + 17'000},
   };
   for (const Case& c : cases) {
@@ -211,16 +216,17 @@ TEST_F(RemoteConfigTest, WithoutAnAddressAFetchFailsAtALaterFrame) {
 class LocalAnalyticsTest : public testing::Test {
  protected:
   void SetUp() override {
-    server_.routes().Post("/analytics", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      ++attempts_;
-      if (down_) {
-        res.status = 503;
-        return;
-      }
-      batches_.push_back(req.body);
-      res.status = 204;
-    });
+    server_.routes().Post("/analytics",
+                          [this](const httplib::Request& req, httplib::Response& res) {
+                            std::lock_guard lock(mutex_);
+                            ++attempts_;
+                            if (down_) {
+                              res.status = 503;
+                              return;
+                            }
+                            batches_.push_back(req.body);
+                            res.status = 204;
+                          });
     ASSERT_TRUE(server_.Start());
   }
 
@@ -276,11 +282,12 @@ TEST_F(LocalAnalyticsTest, EachRecordIsOneJsonLineAndTheFileStaysUnderItsLimit) 
   analytics->LogEvent("SceneMenu_PupShop_BtnBDtyS_ClickBtn", "ClickBtn", std::int64_t{1});
   analytics->LogEvent("TimeOpenAdd_ShowTime", "value", 12.5);
   analytics->SetUserProperty("TotalBeginMap", "7");
-  EXPECT_EQ(Lines(ReadText(options.file)),
-            (std::vector<std::string>{
-                R"({"t":1700000000000,"event":"SceneMenu_PupShop_BtnBDtyS_ClickBtn","param":"ClickBtn","value":1})",
-                R"({"t":1700000000001,"event":"TimeOpenAdd_ShowTime","param":"value","value":12.5})",
-                R"({"t":1700000000002,"property":"TotalBeginMap","value":"7"})"}));
+  EXPECT_EQ(
+      Lines(ReadText(options.file)),
+      (std::vector<std::string>{
+          R"({"t":1700000000000,"event":"SceneMenu_PupShop_BtnBDtyS_ClickBtn","param":"ClickBtn","value":1})",
+          R"({"t":1700000000001,"event":"TimeOpenAdd_ShowTime","param":"value","value":12.5})",
+          R"({"t":1700000000002,"property":"TotalBeginMap","value":"7"})"}));
 
   // Far past the limit: the file never outgrows it, the newest records stay, oldest go first.
   const std::string longName(60, 'E');  // names are kept whole, however long
@@ -306,7 +313,8 @@ TEST_F(LocalAnalyticsTest, EachRecordIsOneJsonLineAndTheFileStaysUnderItsLimit) 
 
 TEST_F(LocalAnalyticsTest, BatchesGoOutByCountOrByTimeInOrder) {
   auto analytics = Make(SendingOptions());
-  for (int i = 0; i < 7; ++i) analytics->LogEvent("E" + std::to_string(i), "value", std::int64_t{i});
+  for (int i = 0; i < 7; ++i)
+    analytics->LogEvent("E" + std::to_string(i), "value", std::int64_t{i});
   Settle(*analytics);
   Settle(*analytics);
   EXPECT_EQ(ReceivedLines().size(), 6u);
@@ -327,7 +335,8 @@ TEST_F(LocalAnalyticsTest, NothingIsLostWhileTheServerIsDownEvenAcrossRuns) {
   down_ = true;
   {
     auto analytics = Make(SendingOptions());
-    for (int i = 0; i < 5; ++i) analytics->LogEvent("E" + std::to_string(i), "value", std::int64_t{i});
+    for (int i = 0; i < 5; ++i)
+      analytics->LogEvent("E" + std::to_string(i), "value", std::int64_t{i});
     Settle(*analytics);
     EXPECT_EQ(attempts(), 1);
     Settle(*analytics);
@@ -395,12 +404,12 @@ TEST(OnlineServicesTest, StorageRoutesUnderTheBaseAddressAndFailsWithoutOne) {
   LoopbackServer server;
   std::vector<std::string> asked;
   std::mutex mutex;
-  server.routes().Get(R"(/base/storage/(.*))", [&](const httplib::Request& req,
-                                                   httplib::Response& res) {
-    std::lock_guard lock(mutex);
-    asked.push_back(req.matches[1]);
-    res.set_content("bytes of " + std::string(req.matches[1]), "application/octet-stream");
-  });
+  server.routes().Get(
+      R"(/base/storage/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        asked.push_back(req.matches[1]);
+        res.set_content("bytes of " + std::string(req.matches[1]), "application/octet-stream");
+      });
   ASSERT_TRUE(server.Start());
 
   OnlineServicesOptions options;
