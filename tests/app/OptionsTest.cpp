@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
 #include "engine/core/LocalClock.h"
+#include "tests/engine/net/LoopbackServer.h"
 
 namespace app {
 namespace {
@@ -290,6 +294,63 @@ TEST(AppRunTest, TheReportCountsTheAnalyticsOfTheRun) {
     if (record.value("event", "") == "Gameplay_Begin_Map_1_Times") ++beginLines;
   }
   EXPECT_EQ(beginLines, 1);
+  fs::remove_all(dir);
+}
+
+// The same game with a services server on this machine: the configuration is fetched and every
+// analytics record arrives there, at the latest in the batch sent as the run ends.
+TEST(AppRunTest, WithAServicesAddressTheRunFetchesTheConfigurationAndDeliversItsAnalytics) {
+  namespace fs = std::filesystem;
+  engine::testing_http::LoopbackServer server;
+  std::mutex mutex;
+  int configRequests = 0;
+  std::vector<nlohmann::json> received;
+  server.routes().Get("/svc/config", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    ++configRequests;
+    res.set_content(R"({"link_resources": "\"http://cdn.example/\""})", "application/json");
+  });
+  server.routes().Post("/svc/analytics", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    std::istringstream lines(req.body);
+    for (std::string line; std::getline(lines, line);) {
+      received.push_back(nlohmann::json::parse(line));
+    }
+    res.status = 204;
+  });
+  ASSERT_TRUE(server.Start());
+
+  const auto dir = fs::temp_directory_path() / "rollamarble-app-services-run";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string report = (dir / "r.json").string();
+  ASSERT_EQ(
+      RunAppLogged("--headless --level 0 --autoplay --frames 3000 --data-dir " +
+                       (dir / "data").string() + " --content-dir " + std::string(GAME_CONTENT_DIR) +
+                       " --report " + report + " --services " + server.Url("/svc"),
+                   dir / "log.txt"),
+      0);
+  server.Stop();
+  EXPECT_EQ(Slurp(dir / "log.txt").find("no address set"), std::string::npos);
+
+  std::ifstream in(report);
+  const auto doc = nlohmann::json::parse(in);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(configRequests, 1);
+  std::map<std::string, int> events;
+  int properties = 0;
+  for (const nlohmann::json& record : received) {
+    if (record.contains("event")) ++events[record["event"].get<std::string>()];
+    if (record.contains("property")) ++properties;
+  }
+  EXPECT_EQ(events["Gameplay_Begin_Map_1_Times"], 1);
+  EXPECT_EQ(properties, 8);
+  // Everything the report counted was delivered, once.
+  for (const auto& [name, count] : doc["analytics"].items()) {
+    if (name != "userProperties") {
+      EXPECT_EQ(events[name], count.get<int>()) << name;
+    }
+  }
   fs::remove_all(dir);
 }
 

@@ -33,8 +33,7 @@ class HooksSession {
     MMDataManager::ResetInstanceForTests();
     MMGamePlayManager::ResetInstanceForTests();
     engine.settings().SetInt("LIVE", lives);
-    engine.settings().SetString("LIVE_RECUIT",
-                                std::to_string(kNow - refillSecondsAgo * kSecond));
+    engine.settings().SetString("LIVE_RECUIT", std::to_string(kNow - refillSecondsAgo * kSecond));
     engine.settings().Save();
     MMDataManager::Instance().NotifyAllLife(lives < MMDataManager::kMaxLive);
     hooks = MMGameTime::Ensure();
