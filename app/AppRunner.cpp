@@ -145,7 +145,7 @@ std::string ServicesAddress(const Options& options) {
     engine::log::Error("[App] - '{}' is not a JSON object with a text \"services\"", file.string());
     return {};
   }
-  const std::string address = doc.value("services", std::string());
+  std::string address = doc.value("services", std::string());
   if (!address.empty() && !engine::IsHttpUrl(address)) {
     engine::log::Error("[App] - '{}': \"services\" is not an http:// or https:// address",
                        file.string());

@@ -63,7 +63,7 @@ void HttpRemoteConfig::Fetch(std::function<void(bool ok)> done) {
   }
   http_.GetText(
       configUrl_, kTimeoutSeconds,
-      [this](HttpResult result) {
+      [this](const HttpResult& result) {
         const std::int64_t now = now_();
         if (result.status == 429) {
           std::int64_t until = 0;

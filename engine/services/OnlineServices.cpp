@@ -42,7 +42,7 @@ LocalAnalytics::Options AnalyticsOptions(const OnlineServicesOptions& options,
 
 class OnlineServices::Impl {
  public:
-  explicit Impl(const OnlineServicesOptions& options)
+  explicit Impl(OnlineServicesOptions&& options)
       : base(Normalised(options.baseUrl)),
         storage(http, base.empty() ? std::string() : base + "storage/"),
         config(http, base.empty() ? std::string() : base + "config"),
@@ -57,7 +57,7 @@ class OnlineServices::Impl {
 };
 
 OnlineServices::OnlineServices(OnlineServicesOptions options)
-    : impl_(std::make_unique<Impl>(options)), previous_(g_current) {
+    : impl_(std::make_unique<Impl>(std::move(options))), previous_(g_current) {
   g_current = this;
 }
 

@@ -57,8 +57,8 @@ void MMGameTime::OnApplicationFocus(bool focused) {
 
 void MMGameTime::OnApplicationQuit() {
   if (_flagFocus == 0) {
-    MMFireBaseData::LogEventsTimeOpenAdd(
-        "ShowTime", std::round(engine().clock().realtimeSinceStartup()));
+    MMFireBaseData::LogEventsTimeOpenAdd("ShowTime",
+                                         std::round(engine().clock().realtimeSinceStartup()));
   }
   _now = engine().localClock().NowTicks();
   _StampLastOpen();

@@ -15,10 +15,9 @@ namespace {
 std::optional<int> VersionNumber(const nlohmann::json& value) {
   std::int64_t n = 0;
   if (value.is_number_integer()) {
-    n = value.is_number_unsigned()
-            ? static_cast<std::int64_t>(std::min<std::uint64_t>(value.get<std::uint64_t>(),
-                                                                 std::uint64_t{1} << 62))
-            : value.get<std::int64_t>();
+    n = value.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                         value.get<std::uint64_t>(), std::uint64_t{1} << 62))
+                                   : value.get<std::int64_t>();
   } else if (value.is_string()) {
     const std::string& text = value.get_ref<const std::string&>();
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
