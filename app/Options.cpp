@@ -147,7 +147,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.ads = *mode;
     } else if (a == "--services") {
       if (!value(o.services) || !engine::IsHttpUrl(o.services)) {
-        return fail("--services needs an http:// or https:// address");
+        return fail(
+            "--services needs an http:// or https:// address with no name or password in it");
       }
     } else if (a == "--autoplay") {
       o.autoplay = true;
@@ -168,7 +169,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (o.services.empty()) {
     if (const char* s = env("ROLLAMARBLE_SERVICES"); s && *s) {
       if (!engine::IsHttpUrl(s)) {
-        return fail("ROLLAMARBLE_SERVICES needs an http:// or https:// address");
+        return fail(
+            "ROLLAMARBLE_SERVICES needs an http:// or https:// address with no name or password in "
+            "it");
       }
       o.services = s;
     }

@@ -79,14 +79,18 @@ bool IsHttpUrl(const std::string& url) {
   bool ok = false;
   char* scheme = nullptr;
   char* host = nullptr;
+  char* user = nullptr;
   if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
       curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
       curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
     const std::string_view s(scheme);
-    ok = (s == "http" || s == "https") && host[0] != '\0';
+    // A name and password in the address would travel and be logged in the clear.
+    const bool credentials = curl_url_get(parsed, CURLUPART_USER, &user, 0) == CURLUE_OK;
+    ok = (s == "http" || s == "https") && host[0] != '\0' && !credentials;
   }
   curl_free(scheme);
   curl_free(host);
+  curl_free(user);
   curl_url_cleanup(parsed);
   return ok;
 }

@@ -76,8 +76,8 @@ class HttpClient final {
   std::unique_ptr<Impl> impl_;
 };
 
-/// Whether `url` is an absolute http:// or https:// address with a host, and nothing else
-/// (no spaces or control characters).
+/// Whether `url` is an absolute http:// or https:// address with a host, and nothing else (no
+/// spaces or control characters, no name or password before the host).
 bool IsHttpUrl(const std::string& url);
 
 /// Whether the address's host is a loopback name or address (localhost, 127.x.x.x, [::1]).

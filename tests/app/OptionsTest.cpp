@@ -105,6 +105,7 @@ TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
       {"--services", ""},
       {"--services", "ftp://127.0.0.1/"},
       {"--services", "127.0.0.1:8080"},
+      {"--services", "https://user:secret@services.example/"},
   };
   for (const auto& args : bad) {
     std::string err;
@@ -256,7 +257,9 @@ TEST(AppRunTest, AServicesAddressThatIsNotHttpIsRefusedInOneLine) {
   EXPECT_EQ(RunAppLogged("--headless --frames 1 --services file:///etc/passwd", dir / "log.txt"),
             2);
   const std::string log = Slurp(dir / "log.txt");
-  EXPECT_EQ(log, "rollamarble: --services needs an http:// or https:// address\n");
+  EXPECT_EQ(log,
+            "rollamarble: --services needs an http:// or https:// address with no name or password "
+            "in it\n");
   EXPECT_NE(std::string(UsageText()).find("--services URL"), std::string::npos);
   std::filesystem::remove_all(dir);
 }

@@ -517,6 +517,8 @@ TEST(HttpUrlTest, OnlyAbsoluteHttpAddressesWithAHostPass) {
       {"http://", false, false},
       {"127.0.0.1:8080", false, true},
       {"http://exa mple.com/", false, false},
+      {"https://user:secret@example.com/", false, false},
+      {"http://user@127.0.0.1/", false, true},
       {"http://example.com/\n", false, false},
       {"", false, false},
   };
