@@ -210,11 +210,13 @@ void LocalAnalytics::Pump() {
 }
 
 void LocalAnalytics::Send(std::size_t maxRecords) {
-  const std::size_t n = std::min(maxRecords, unsent_.size());
+  const std::size_t most = std::min(maxRecords, unsent_.size());
   std::string body;
-  for (std::size_t i = 0; i < n; ++i) {
-    body += unsent_[i].line;
+  std::size_t n = 0;
+  while (n < most && (n == 0 || body.size() + unsent_[n].line.size() + 1 <= kMaxBatchBytes)) {
+    body += unsent_[n].line;
     body += '\n';
+    ++n;
   }
   inFlight_ = n;
   lastSendAt_ = steady_();

@@ -41,6 +41,9 @@ class LocalAnalytics final : public Analytics {
   };
   /// Without a file, the most records held for sending.
   static constexpr std::size_t kMaxHeldRecords = 10000;
+  /// A batch stops growing at this many bytes (servers refuse large bodies); it always holds
+  /// at least one record.
+  static constexpr std::size_t kMaxBatchBytes = 256 * 1024;
 
   using UnixMsClock = std::function<std::int64_t()>;
   /// Seconds on a steady clock (the pacing).

@@ -331,6 +331,29 @@ TEST_F(LocalAnalyticsTest, BatchesGoOutByCountOrByTimeInOrder) {
   EXPECT_EQ(analytics->unsentCount(), 0u);
 }
 
+TEST_F(LocalAnalyticsTest, ABatchStaysUnderItsByteLimitYetCarriesAnOversizedRecord) {
+  auto analytics = Make(SendingOptions());
+  const std::string big(LocalAnalytics::kMaxBatchBytes / 2 - 200, 'x');
+  const std::string huge(LocalAnalytics::kMaxBatchBytes + 10, 'y');
+  for (const std::string* name : {&big, &big, &big, &huge}) {
+    analytics->LogEvent(*name, "value", std::int64_t{1});
+  }
+  Settle(*analytics);  // two big records fit, the third does not
+  Settle(*analytics);  // two left, fewer than a batch: they wait for the batch time
+  steady_ += 10.0;
+  Settle(*analytics);
+  steady_ += 10.0;
+  Settle(*analytics);
+  std::lock_guard lock(mutex_);
+  ASSERT_EQ(batches_.size(), 3u);
+  EXPECT_EQ(Lines(batches_[0]).size(), 2u);
+  EXPECT_EQ(Lines(batches_[1]).size(), 1u);
+  EXPECT_EQ(Lines(batches_[2]).size(), 1u) << "a record larger than the limit goes alone";
+  for (const std::string& batch : std::vector(batches_.begin(), batches_.end() - 1)) {
+    EXPECT_LE(batch.size(), LocalAnalytics::kMaxBatchBytes);
+  }
+}
+
 TEST_F(LocalAnalyticsTest, NothingIsLostWhileTheServerIsDownEvenAcrossRuns) {
   down_ = true;
   {
