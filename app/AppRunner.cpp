@@ -37,6 +37,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalStore.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/MMDataManager.h"
 #include "game/dev/DevStart.h"
@@ -44,6 +45,7 @@
 #include "game/dev/MMGameRecorder.h"
 #include "game/dev/register_dev_components.h"
 #include "game/economy/MMAdsManager.h"
+#include "game/economy/MMGameIAPSingleton.h"
 #include "game/register_game_components.h"
 
 namespace app {
@@ -403,6 +405,19 @@ int Run(const Options& given) {
   struct ForgetAds {
     ~ForgetAds() { ZOLT::MARBLE::MMAdsManager::SetNetwork(nullptr); }
   } forgetAds;
+  // The store likewise; making the purchase controller connects to it, so a remove-ads the
+  // account owns is known before the first banner.
+  auto store = std::make_shared<engine::LocalStore>(
+      engine, options.store, fs::path(options.contentDir) / "config" / "store.json",
+      fs::path(options.storeDir));
+  ZOLT::MARBLE::MMGameIAPSingleton::SetStore(store);
+  struct ForgetStore {
+    ~ForgetStore() {
+      ZOLT::MARBLE::MMGameIAPSingleton::ResetInstanceForTests();
+      ZOLT::MARBLE::MMGameIAPSingleton::SetStore(nullptr);
+    }
+  } forgetStore;
+  ZOLT::MARBLE::MMGameIAPSingleton::Instance();
 
   const std::string scene = options.scene.empty() ? project.startScene : options.scene;
   if (!engine.scenes().LoadSceneNow(scene, &err)) {
@@ -429,6 +444,7 @@ int Run(const Options& given) {
       recordFailed = 1;
     }
   }
+  engine.report().Set("store", store->ReportSection());
   const int code = FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads);
   return code != 0 ? code : recordFailed;
 }

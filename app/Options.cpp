@@ -71,6 +71,10 @@ const char* UsageText() {
          "  --ads fill|none|fail|skip\n"
          "                        how the local ad network answers: every ad shown (default),\n"
          "                        none to show, shown ads failing, videos closed early\n"
+         "  --store ask|ok|cancel|fail|pending|offline\n"
+         "                        how the desktop store answers a purchase: the player\n"
+         "                        decides on its confirmation (default), or a scripted answer\n"
+         "                        (the account folder: $ROLLAMARBLE_STORE_DIR)\n"
          "  --autoplay            the built-in player plays, from the menu on or the level\n"
          "  --record FILE         write the run (frame times, touches, keys, seed, clock,\n"
          "                        level, stored data) to FILE at its end, for --replay\n"
@@ -85,6 +89,13 @@ std::string DefaultDataDir(const char* (*env)(const char*)) {
   if (const char* x = env("XDG_DATA_HOME"); x && *x) return std::string(x) + "/rollamarble";
   if (const char* h = env("HOME"); h && *h) return std::string(h) + "/.local/share/rollamarble";
   return ".rollamarble";
+}
+
+std::string DefaultStoreDir(const char* (*env)(const char*)) {
+  if (const char* d = env("ROLLAMARBLE_STORE_DIR"); d && *d) return d;
+  if (const char* x = env("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/rollamarble/store";
+  if (const char* h = env("HOME"); h && *h) return std::string(h) + "/.config/rollamarble/store";
+  return ".rollamarble-store";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error,
@@ -150,6 +161,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.recordFile) || o.recordFile.empty()) return fail("--record needs a file");
     } else if (a == "--replay") {
       if (!value(o.replayFile) || o.replayFile.empty()) return fail("--replay needs a file");
+    } else if (a == "--store") {
+      std::optional<engine::LocalStore::Mode> mode;
+      if (!value(v) || !(mode = engine::LocalStore::ParseMode(v))) {
+        return fail("--store needs ask, ok, cancel, fail, pending or offline");
+      }
+      o.store = *mode;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--screenshot") {
@@ -176,6 +193,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir(env);
+  o.storeDir = DefaultStoreDir(env);
   return o;
 }
 

@@ -35,8 +35,10 @@
 #include "game/economy/MMPanelWatchAds.h"
 #include "game/economy/MMPopupClamGift.h"
 #include "game/economy/MMPopupReceiveGift.h"
+#include "game/economy/MMPopup_RemoveAds.h"
 #include "game/economy/MMShopHelp.h"
 #include "game/economy/MMShopManager.h"
+#include "game/economy/MMShowBtnRestore.h"
 #include "game/economy/MMSpinAnimationRotation.h"
 #include "game/economy/MMSpinController.h"
 #include "game/economy/MMTimeManager.h"
@@ -193,6 +195,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 
   // Lives, gold and the shop.
   registry.Register<MMBuyGold>();
+  registry.Register<MMPopup_RemoveAds>();
+  registry.Register<MMShowBtnRestore>();
   registry.Register<MMChangeImaBuyItem>();
   registry.Register<MMGoldOfPlayer>();
   registry.Register<MMInstanTxtMinusHeart>();

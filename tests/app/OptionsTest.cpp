@@ -34,7 +34,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
                          "12",         "--autoplay",
                          "--size",     "960x540",
                          "--clock",    "2027-05-06T23:00:00",
-                         "--ads",      "skip"},
+                         "--ads",      "skip",
+                         "--store",    "cancel"},
                         &err, NoEnv);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
@@ -54,6 +55,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->height, 540);
   EXPECT_EQ(o->clockTicks, engine::TicksFromDate(2027, 5, 6, 23, 0, 0));
   EXPECT_EQ(o->ads, engine::LocalAdNetwork::Mode::Skip);
+  EXPECT_EQ(o->store, engine::LocalStore::Mode::Cancel);
 
   // Without them: the menu after start-up, nobody plays, the portrait window.
   o = ParseOptions({}, &err, NoEnv);
@@ -64,6 +66,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->height, 960);
   EXPECT_FALSE(o->clockTicks.has_value());
   EXPECT_EQ(o->ads, engine::LocalAdNetwork::Mode::Fill);
+  EXPECT_EQ(o->store, engine::LocalStore::Mode::Ask);
 }
 
 TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
@@ -95,6 +98,8 @@ TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
       {"--clock", "2027-13-01T00:00:00"},
       {"--ads"},
       {"--ads", "always"},
+      {"--store"},
+      {"--store", "free"},
   };
   for (const auto& args : bad) {
     std::string err;
