@@ -37,6 +37,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalStore.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/MMDataManager.h"
@@ -47,6 +48,7 @@
 #include "game/economy/MMAdsManager.h"
 #include "game/economy/MMGameIAPSingleton.h"
 #include "game/register_game_components.h"
+#include "game/services/MMGameServicesSingleton.h"
 
 namespace app {
 
@@ -418,6 +420,15 @@ int Run(const Options& given) {
     }
   } forgetStore;
   ZOLT::MARBLE::MMGameIAPSingleton::Instance();
+  auto gameServices = std::make_shared<engine::LocalGameServices>(engine, options.gameServices,
+                                                                  fs::path(options.dataDir));
+  ZOLT::MARBLE::MMGameServicesSingleton::SetServices(gameServices);
+  struct ForgetGameServices {
+    ~ForgetGameServices() {
+      ZOLT::MARBLE::MMGameServicesSingleton::ResetInstanceForTests();
+      ZOLT::MARBLE::MMGameServicesSingleton::SetServices(nullptr);
+    }
+  } forgetGameServices;
 
   const std::string scene = options.scene.empty() ? project.startScene : options.scene;
   if (!engine.scenes().LoadSceneNow(scene, &err)) {
@@ -445,6 +456,7 @@ int Run(const Options& given) {
     }
   }
   engine.report().Set("store", store->ReportSection());
+  engine.report().Set("leaderboards", gameServices->ReportSection());
   const int code = FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads);
   return code != 0 ? code : recordFailed;
 }

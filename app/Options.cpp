@@ -75,6 +75,9 @@ const char* UsageText() {
          "                        how the desktop store answers a purchase: the player\n"
          "                        decides on its confirmation (default), or a scripted answer\n"
          "                        (the account folder: $ROLLAMARBLE_STORE_DIR)\n"
+         "  --game-services ok|refuse\n"
+         "                        whether the desktop's game services (leaderboards) let the\n"
+         "                        player log in (default ok)\n"
          "  --autoplay            the built-in player plays, from the menu on or the level\n"
          "  --record FILE         write the run (frame times, touches, keys, seed, clock,\n"
          "                        level, stored data) to FILE at its end, for --replay\n"
@@ -167,6 +170,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--store needs ask, ok, cancel, fail, pending or offline");
       }
       o.store = *mode;
+    } else if (a == "--game-services") {
+      std::optional<engine::LocalGameServices::Mode> mode;
+      if (!value(v) || !(mode = engine::LocalGameServices::ParseMode(v))) {
+        return fail("--game-services needs ok or refuse");
+      }
+      o.gameServices = *mode;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--screenshot") {

@@ -7,6 +7,7 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalStore.h"
 
 namespace app {
@@ -42,6 +43,8 @@ struct Options {
   /// The store account's folder (what the player owns): $ROLLAMARBLE_STORE_DIR, else
   /// $XDG_CONFIG_HOME/rollamarble/store, else ~/.config/rollamarble/store.
   std::string storeDir;
+  /// Whether the desktop's game services let the player log in.
+  engine::LocalGameServices::Mode gameServices = engine::LocalGameServices::Mode::Ok;
   /// The built-in player plays (menus, result screens and games).
   bool autoplay = false;
   /// Writes the run's frame times, touches and keys, seed, clock, level and stored data here

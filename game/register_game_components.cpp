@@ -95,7 +95,10 @@
 #include "game/menu/MMButtonMusic.h"
 #include "game/menu/MMButtonPlayAid.h"
 #include "game/menu/MMButtonSound.h"
+#include "game/menu/MMFacebook.h"
+#include "game/menu/MMLearderboard.h"
 #include "game/menu/MMMenuSceneManager.h"
+#include "game/menu/MMPopupRating.h"
 #include "game/menu/MMPopupSetting.h"
 #include "game/menu/MMPopup_Quit.h"
 #include "game/menu/MMSound.h"
@@ -146,6 +149,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMActivitiPanel>();
   registry.Register<MMButtonManager>();
   registry.Register<MMButtonMusic>();
+  registry.Register<MMFacebook>();
+  registry.Register<MMLearderboard>();
+  registry.Register<MMPopupRating>();
   registry.Register<MMButtonPlayAid>();
   registry.Register<MMButtonSound>();
   registry.Register<MMMenuSceneManager>();
