@@ -38,6 +38,8 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalGameServices.h"
+#include "engine/services/LocalStore.h"
 #include "engine/services/OnlineServices.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/MMDataManager.h"
@@ -46,7 +48,9 @@
 #include "game/dev/MMGameRecorder.h"
 #include "game/dev/register_dev_components.h"
 #include "game/economy/MMAdsManager.h"
+#include "game/economy/MMGameIAPSingleton.h"
 #include "game/register_game_components.h"
+#include "game/services/MMGameServicesSingleton.h"
 
 namespace app {
 
@@ -439,6 +443,28 @@ int Run(const Options& given) {
   struct ForgetAds {
     ~ForgetAds() { ZOLT::MARBLE::MMAdsManager::SetNetwork(nullptr); }
   } forgetAds;
+  // The store likewise; making the purchase controller connects to it, so a remove-ads the
+  // account owns is known before the first banner.
+  auto store = std::make_shared<engine::LocalStore>(
+      engine, options.store, fs::path(options.contentDir) / "config" / "store.json",
+      fs::path(options.storeDir));
+  ZOLT::MARBLE::MMGameIAPSingleton::SetStore(store);
+  struct ForgetStore {
+    ~ForgetStore() {
+      ZOLT::MARBLE::MMGameIAPSingleton::ResetInstanceForTests();
+      ZOLT::MARBLE::MMGameIAPSingleton::SetStore(nullptr);
+    }
+  } forgetStore;
+  ZOLT::MARBLE::MMGameIAPSingleton::Instance();
+  auto gameServices = std::make_shared<engine::LocalGameServices>(engine, options.gameServices,
+                                                                  fs::path(options.dataDir));
+  ZOLT::MARBLE::MMGameServicesSingleton::SetServices(gameServices);
+  struct ForgetGameServices {
+    ~ForgetGameServices() {
+      ZOLT::MARBLE::MMGameServicesSingleton::ResetInstanceForTests();
+      ZOLT::MARBLE::MMGameServicesSingleton::SetServices(nullptr);
+    }
+  } forgetGameServices;
 
   const std::string scene = options.scene.empty() ? project.startScene : options.scene;
   if (!engine.scenes().LoadSceneNow(scene, &err)) {
@@ -465,6 +491,8 @@ int Run(const Options& given) {
       recordFailed = 1;
     }
   }
+  engine.report().Set("store", store->ReportSection());
+  engine.report().Set("leaderboards", gameServices->ReportSection());
   const int code =
       FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads, services);
   return code != 0 ? code : recordFailed;

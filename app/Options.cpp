@@ -75,6 +75,13 @@ const char* UsageText() {
          "  --services URL        the online services' base address (http:// or https://;\n"
          "                        default $ROLLAMARBLE_SERVICES, else the content's\n"
          "                        config/services.json; none: the packaged content only)\n"
+         "  --store ask|ok|cancel|fail|pending|offline\n"
+         "                        how the desktop store answers a purchase: the player\n"
+         "                        decides on its confirmation (default), or a scripted answer\n"
+         "                        (the account folder: $ROLLAMARBLE_STORE_DIR)\n"
+         "  --game-services ok|refuse\n"
+         "                        whether the desktop's game services (leaderboards) let the\n"
+         "                        player log in (default ok)\n"
          "  --autoplay            the built-in player plays, from the menu on or the level\n"
          "  --record FILE         write the run (frame times, touches, keys, seed, clock,\n"
          "                        level, stored data) to FILE at its end, for --replay\n"
@@ -89,6 +96,13 @@ std::string DefaultDataDir(const char* (*env)(const char*)) {
   if (const char* x = env("XDG_DATA_HOME"); x && *x) return std::string(x) + "/rollamarble";
   if (const char* h = env("HOME"); h && *h) return std::string(h) + "/.local/share/rollamarble";
   return ".rollamarble";
+}
+
+std::string DefaultStoreDir(const char* (*env)(const char*)) {
+  if (const char* d = env("ROLLAMARBLE_STORE_DIR"); d && *d) return d;
+  if (const char* x = env("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/rollamarble/store";
+  if (const char* h = env("HOME"); h && *h) return std::string(h) + "/.config/rollamarble/store";
+  return ".rollamarble-store";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error,
@@ -159,6 +173,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.recordFile) || o.recordFile.empty()) return fail("--record needs a file");
     } else if (a == "--replay") {
       if (!value(o.replayFile) || o.replayFile.empty()) return fail("--replay needs a file");
+    } else if (a == "--store") {
+      std::optional<engine::LocalStore::Mode> mode;
+      if (!value(v) || !(mode = engine::LocalStore::ParseMode(v))) {
+        return fail("--store needs ask, ok, cancel, fail, pending or offline");
+      }
+      o.store = *mode;
+    } else if (a == "--game-services") {
+      std::optional<engine::LocalGameServices::Mode> mode;
+      if (!value(v) || !(mode = engine::LocalGameServices::ParseMode(v))) {
+        return fail("--game-services needs ok or refuse");
+      }
+      o.gameServices = *mode;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--screenshot") {
@@ -195,6 +221,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.services = s;
     }
   }
+  o.storeDir = DefaultStoreDir(env);
   return o;
 }
 

@@ -7,6 +7,8 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalGameServices.h"
+#include "engine/services/LocalStore.h"
 
 namespace app {
 
@@ -38,6 +40,14 @@ struct Options {
   /// The online services' base address (--services, else $ROLLAMARBLE_SERVICES); empty: the
   /// content's config/services.json decides.
   std::string services;
+  /// How the desktop's store answers a purchase (the player decides on its confirmation, or a
+  /// scripted answer).
+  engine::LocalStore::Mode store = engine::LocalStore::Mode::Ask;
+  /// The store account's folder (what the player owns): $ROLLAMARBLE_STORE_DIR, else
+  /// $XDG_CONFIG_HOME/rollamarble/store, else ~/.config/rollamarble/store.
+  std::string storeDir;
+  /// Whether the desktop's game services let the player log in.
+  engine::LocalGameServices::Mode gameServices = engine::LocalGameServices::Mode::Ok;
   /// The built-in player plays (menus, result screens and games).
   bool autoplay = false;
   /// Writes the run's frame times, touches and keys, seed, clock, level and stored data here
@@ -60,6 +70,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 /// The persistent data folder: --data-dir, else $ROLLAMARBLE_DATA_DIR, else
 /// $XDG_DATA_HOME/rollamarble, else ~/.local/share/rollamarble.
 std::string DefaultDataDir(const char* (*env)(const char*));
+
+/// The desktop store's account folder (see Options::storeDir).
+std::string DefaultStoreDir(const char* (*env)(const char*));
 
 const char* UsageText();
 

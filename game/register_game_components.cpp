@@ -35,8 +35,10 @@
 #include "game/economy/MMPanelWatchAds.h"
 #include "game/economy/MMPopupClamGift.h"
 #include "game/economy/MMPopupReceiveGift.h"
+#include "game/economy/MMPopup_RemoveAds.h"
 #include "game/economy/MMShopHelp.h"
 #include "game/economy/MMShopManager.h"
+#include "game/economy/MMShowBtnRestore.h"
 #include "game/economy/MMSpinAnimationRotation.h"
 #include "game/economy/MMSpinController.h"
 #include "game/economy/MMTimeManager.h"
@@ -93,7 +95,10 @@
 #include "game/menu/MMButtonMusic.h"
 #include "game/menu/MMButtonPlayAid.h"
 #include "game/menu/MMButtonSound.h"
+#include "game/menu/MMFacebook.h"
+#include "game/menu/MMLearderboard.h"
 #include "game/menu/MMMenuSceneManager.h"
+#include "game/menu/MMPopupRating.h"
 #include "game/menu/MMPopupSetting.h"
 #include "game/menu/MMPopup_Quit.h"
 #include "game/menu/MMSound.h"
@@ -146,6 +151,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMActivitiPanel>();
   registry.Register<MMButtonManager>();
   registry.Register<MMButtonMusic>();
+  registry.Register<MMFacebook>();
+  registry.Register<MMLearderboard>();
+  registry.Register<MMPopupRating>();
   registry.Register<MMButtonPlayAid>();
   registry.Register<MMButtonSound>();
   registry.Register<MMMenuSceneManager>();
@@ -195,6 +203,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 
   // Lives, gold and the shop.
   registry.Register<MMBuyGold>();
+  registry.Register<MMPopup_RemoveAds>();
+  registry.Register<MMShowBtnRestore>();
   registry.Register<MMChangeImaBuyItem>();
   registry.Register<MMGoldOfPlayer>();
   registry.Register<MMInstanTxtMinusHeart>();

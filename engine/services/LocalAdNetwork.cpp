@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
+#include "engine/services/OverlayWidgets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,51 +20,16 @@ namespace engine {
 
 namespace {
 
-const Color kShade{0.06f, 0.06f, 0.08f, 0.97f};
-const Color kButton{0.32f, 0.33f, 0.38f, 1.0f};
+using overlay::AddButton;
+using overlay::AddImage;
+using overlay::AddText;
+using overlay::kDarkText;
+using overlay::kShade;
+using overlay::Place;
+
 const Color kAdArt{0.16f, 0.34f, 0.66f, 1.0f};
 const Color kBannerStrip{0.94f, 0.93f, 0.89f, 1.0f};
 const Color kBannerBadge{0.96f, 0.74f, 0.16f, 1.0f};
-const Color kDarkText{0.12f, 0.11f, 0.1f, 1.0f};
-
-ui::RectTransform& Place(GameObject& obj, Vec2 anchorMin, Vec2 anchorMax, Vec2 size = {0.0f, 0.0f},
-                         Vec2 position = {0.0f, 0.0f}) {
-  auto& rect = obj.AddComponent<ui::RectTransform>();
-  rect.SetAnchors(anchorMin, anchorMax);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return rect;
-}
-
-ui::Image& AddImage(GameObject& obj, Color color, bool catchesTaps) {
-  auto& image = obj.AddComponent<ui::Image>();
-  image.SetColor(color);
-  image.SetRaycastTarget(catchesTaps);
-  return image;
-}
-
-ui::Text& AddText(Engine& engine, Transform& parent, const char* name, const std::string& text,
-                  int size, Color color, const std::shared_ptr<Font>& font) {
-  GameObject& obj = engine.CreateObject(name, &parent);
-  Place(obj, {0.0f, 0.0f}, {1.0f, 1.0f});
-  auto& label = obj.AddComponent<ui::Text>();
-  label.SetFont(font);
-  label.SetFontSize(size);
-  label.SetAlignment(ui::Text::Alignment::MiddleCenter);
-  label.SetColor(color);
-  label.SetRaycastTarget(false);
-  label.SetText(text);
-  return label;
-}
-
-GameObject& AddButton(Engine& engine, Transform& parent, const char* name, const char* label,
-                      const std::shared_ptr<Font>& font, std::function<void()> onClick) {
-  GameObject& obj = engine.CreateObject(name, &parent);
-  AddImage(obj, kButton, true);
-  obj.AddComponent<ui::Button>().onClick().AddListener(std::move(onClick));
-  AddText(engine, obj.transform(), "Label", label, 56, Color::White(), font);
-  return obj;
-}
 
 void Count(LocalAdNetwork::CountsByPlacement& counts, std::string_view placement,
            int LocalAdNetwork::Counts::*field) {
@@ -119,10 +85,7 @@ void LocalAdNetwork::Initialize() {
 
 LocalAdScreens* LocalAdNetwork::Screens() {
   if (LocalAdScreens* screens = screens_.get()) return screens;
-  std::shared_ptr<Font> font;
-  AssetDatabase& assets = engine_.assets();
-  if (assets.Exists(fontName_, AssetKind::Font)) font = assets.Load<Font>(fontName_);
-  if (!font) log::Warn("[LocalAdNetwork] - no font '{}': the ad screens show no text", fontName_);
+  std::shared_ptr<Font> font = overlay::LoadFont(engine_, fontName_, "LocalAdNetwork");
   GameObject& root = engine_.CreateObject("LocalAdNetwork");
   engine_.DontDestroyOnLoad(root);
   auto& screens = root.AddComponent<LocalAdScreens>();

@@ -208,6 +208,8 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
   }
 
   if (controller == nullptr) {
+    // The rating prompt: this player would rather play on.
+    if (auto later = TapPoint(engine, "BtnRatingLater")) return _Tap(later);
     if (auto daily = _DailyRewardTap(engine)) return daily;
     if (scene != "MenuScene") return std::nullopt;
     std::optional<engine::Vec2> spin;

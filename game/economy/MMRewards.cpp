@@ -45,6 +45,8 @@ const char* MMRewards::Name(Source source) {
       return "spin";
     case Source::Video:
       return "video";
+    case Source::Purchase:
+      return "purchase";
   }
   return "?";
 }

@@ -12,8 +12,8 @@ class MMRewards final {
  public:
   MMRewards() = delete;
 
-  /// Where a reward came from.
-  enum class Source { Daily, Gift, Spin, Video };
+  /// Where a reward came from (a purchase: a paid gold pack).
+  enum class Source { Daily, Gift, Spin, Video, Purchase };
   /// What it is.
   enum class Kind { Gold, Life, Destroy, Boom };
 
@@ -29,7 +29,7 @@ class MMRewards final {
   /// Every reward granted in this run, oldest first.
   static const std::vector<Entry>& Granted();
 
-  /// "daily", "gift", "spin", "video".
+  /// "daily", "gift", "spin", "video", "purchase".
   static const char* Name(Source source);
   /// "gold", "life", "Destroy", "Boom".
   static const char* Name(Kind kind);

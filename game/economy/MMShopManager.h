@@ -93,9 +93,11 @@ class MMShopManager final : public engine::Component {
   engine::ui::Button* _btnBuyBoom = nullptr;
   engine::ui::Button* _btnCloseShop = nullptr;
 
+  /// Shows the player's gold again (after a purchase added to it).
+  void _ShowGold();
+
  private:
   void _GreyOwned();
-  void _ShowGold();
   void _ShowNotice(const std::string& text);
   engine::Sequence _HideNoticeLater();
   /// Takes `price` and flushes, so the purchase survives the process ending.

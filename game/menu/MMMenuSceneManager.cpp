@@ -10,6 +10,7 @@
 #include "game/economy/MMAdsManager.h"
 #include "game/economy/MMDailyReward.h"
 #include "game/gameplay/MMGamePlayManager.h"
+#include "game/menu/MMPopupRating.h"
 #include "game/services/MMFireBaseData.h"
 
 namespace ZOLT::MARBLE {
@@ -57,7 +58,7 @@ void MMMenuSceneManager::_Rating() {
 }
 
 void MMMenuSceneManager::ShowPopupRating() {
-  engine::log::Info("[MMMenuSceneManager] - [ShowPopupRating] - no rating prompt yet");
+  if (auto* rating = engine().FindObjectOfType<MMPopupRating>()) rating->CheckShow();
 }
 
 int MMMenuSceneManager::DayOfWeek(std::int64_t ticks) {

@@ -22,7 +22,7 @@ class MMMenuSceneManager final : public engine::Component {
   void OnEnable() override;
 
   void _Rating();
-  /// Asks the rating prompt whether it wants to show (the prompt is later work).
+  /// Asks the rating prompt whether it wants to show (from the third start on).
   void ShowPopupRating();
   void _DailyReward();
 

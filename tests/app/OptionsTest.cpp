@@ -39,7 +39,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
                          "--size",     "960x540",
                          "--clock",    "2027-05-06T23:00:00",
                          "--ads",      "skip",
-                         "--services", "http://127.0.0.1:8080/base"},
+                         "--services", "http://127.0.0.1:8080/base",
+                         "--store",    "cancel"},
                         &err, NoEnv);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
@@ -60,6 +61,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->clockTicks, engine::TicksFromDate(2027, 5, 6, 23, 0, 0));
   EXPECT_EQ(o->ads, engine::LocalAdNetwork::Mode::Skip);
   EXPECT_EQ(o->services, "http://127.0.0.1:8080/base");
+  EXPECT_EQ(o->store, engine::LocalStore::Mode::Cancel);
 
   // Without them: the menu after start-up, nobody plays, the portrait window.
   o = ParseOptions({}, &err, NoEnv);
@@ -70,6 +72,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->height, 960);
   EXPECT_FALSE(o->clockTicks.has_value());
   EXPECT_EQ(o->ads, engine::LocalAdNetwork::Mode::Fill);
+  EXPECT_EQ(o->store, engine::LocalStore::Mode::Ask);
 }
 
 TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
