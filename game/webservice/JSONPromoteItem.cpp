@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/webservice/JSONWrapper.h"
+#include "game/webservice/WebServiceName.h"
 
 namespace ZOLT::CORE {
 namespace {
@@ -51,7 +52,7 @@ bool JSONPromoteItem::ReadFrom(const nlohmann::json& element) {
     engine::log::Warn(
         "[JSONPromoteItem] - '{}': picture link refused (http or https only, at "
         "most {} bytes)",
-        GameName, kMaxLinkBytes);
+        WebServiceName::Printable(GameName), kMaxLinkBytes);
     link.clear();
   }
   LinkImage = std::move(link);

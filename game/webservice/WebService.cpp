@@ -253,9 +253,12 @@ void WebService::DownloadImage(PictureCallback callback, const std::string& url,
         std::shared_ptr<const PromotePicture> picture;
         if (result.ok) {
           picture = ReadCachedPicture(incoming);
-          if (!picture) engine::log::Warn("[WebService] - picture of '{}' is not a PNG", tag);
+          if (!picture)
+            engine::log::Warn("[WebService] - picture of '{}' is not a PNG",
+                              WebServiceName::Printable(tag));
         } else {
-          engine::log::Warn("[WebService] - picture of '{}' not fetched: {}", tag, result.error);
+          engine::log::Warn("[WebService] - picture of '{}' not fetched: {}",
+                            WebServiceName::Printable(tag), result.error);
         }
         std::error_code ec;
         std::filesystem::remove(incoming, ec);

@@ -23,6 +23,16 @@ std::string WebServiceName::PercentEncode(std::string_view value) {
   return out;
 }
 
+std::string WebServiceName::Printable(std::string_view text) {
+  constexpr std::size_t kShown = 64;
+  std::string out(text.substr(0, kShown));
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  if (text.size() > kShown) out += "...";
+  return out;
+}
+
 std::string WebServiceName::FormatQuery(std::string_view pattern,
                                         std::initializer_list<std::string_view> values) {
   const std::vector<std::string_view> args(values);

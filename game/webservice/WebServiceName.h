@@ -23,6 +23,10 @@ class WebServiceName final {
   static std::string FormatQuery(std::string_view pattern,
                                  std::initializer_list<std::string_view> values);
 
+  /// `text` fit for one log line: control bytes as '?', at most 64 bytes (then "...").
+  /// Names and links come from the network.
+  static std::string Printable(std::string_view text);
+
   /// Every byte outside the unreserved set (letters, digits, "-", ".", "_", "~") as "%XX".
   static std::string PercentEncode(std::string_view value);
 };

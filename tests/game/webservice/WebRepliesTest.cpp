@@ -126,12 +126,14 @@ TEST(WebRepliesTest, PicturesMustBePngFilesOfBoundedSize) {
   }
 }
 
-TEST(WebRepliesTest, QueryValuesArePercentEncoded) {
+TEST(WebRepliesTest, QueryValuesAreEncodedAndLoggedNamesPrintable) {
   EXPECT_EQ(WebServiceName::PercentEncode("aZ09-._~"), "aZ09-._~");
   EXPECT_EQ(WebServiceName::PercentEncode("a b&c=d/%\xc3\xa9"), "a%20b%26c%3Dd%2F%25%C3%A9");
   EXPECT_EQ(WebServiceName::FormatQuery(WebServiceName::GetAppInfo, {"x&y", "z"}),
             "AppInfo?GameName=x%26y&DevName=z");
   EXPECT_EQ(WebServiceName::FormatQuery("{1}{0}{2}", {"a", "b"}), "ba{2}");
+  EXPECT_EQ(WebServiceName::Printable(std::string("a\nb\0c\x7f", 6)), "a?b?c?");
+  EXPECT_EQ(WebServiceName::Printable(std::string(70, 'n')), std::string(64, 'n') + "...");
 }
 
 }  // namespace
