@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Report.h"
+#include "engine/services/OnlineServices.h"
 
 namespace ZOLT::MARBLE {
 
@@ -23,6 +25,18 @@ MARWebService* MARWebService::Instance() {
     live->Initialize();
   }
   return live;
+}
+
+bool MARWebService::StartWithOnlineServices() {
+  if (!engine::Engine::HasCurrent()) return false;
+  engine::OnlineServices* services = engine::OnlineServices::Current();
+  if (services == nullptr || !services->configured()) {
+    engine::Engine::Current().report().Section("webService")["started"] = false;
+    return false;
+  }
+  UseServices(&services->http(), services->UrlOf("ws/"));
+  const MARWebService* service = Instance();
+  return service != nullptr && service->connected();
 }
 
 void MARWebService::ResetForTests() {

@@ -18,6 +18,11 @@ class MARWebService final : public CORE::WebService {
   /// Null while the application is quitting or without a current engine; otherwise the live
   /// client (found, or made on a new object "MARWebService"), initialised the first time.
   static MARWebService* Instance();
+  /// At start-up: when the run's online services have an address, hands their HTTP client and
+  /// "ws/" address over and starts the client (Instance), so its requests are made once per
+  /// run. Without an address nothing is requested; the report says "started": false. True
+  /// when the client started with a service to ask.
+  static bool StartWithOnlineServices();
   /// Forgets the instance and the once-per-process request, with WebService::ResetForTests.
   static void ResetForTests();
 

@@ -158,7 +158,9 @@ void WebService::_Send(const std::string& link, std::function<void(engine::HttpR
     return;
   }
   _Count("requests");
-  _http->GetText(link, kRequestTimeoutSeconds, std::move(onReply));
+  // A longer reply would be refused anyway; the limit keeps it from being received at all.
+  _http->GetText(link, kRequestTimeoutSeconds, std::move(onReply),
+                 static_cast<std::int64_t>(JSONWrapper::kMaxReplyBytes));
 }
 
 void WebService::GetAppInfo(RequestCallback callback, std::string_view gameName,

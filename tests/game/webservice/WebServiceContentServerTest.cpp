@@ -5,8 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -34,13 +34,13 @@ class WebServiceContentServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path root = content_.path();
-    std::ofstream(root / "webservice.json") << nlohmann::json{
-        {"token", "T0KEN"},
-        {"gameName", MARWebService::kGameName},
-        {"devName", MARWebService::kDevName},
-        {"promote",
-         {{{"GameName", "Alpha"}, {"image", "alpha.png"}},
-          {{"GameName", "Beta"}, {"image", "beta.png"}}}}};
+    std::ofstream(root / "webservice.json")
+        << nlohmann::json{{"token", "T0KEN"},
+                          {"gameName", MARWebService::kGameName},
+                          {"devName", MARWebService::kDevName},
+                          {"promote",
+                           {{{"GameName", "Alpha"}, {"image", "alpha.png"}},
+                            {{"GameName", "Beta"}, {"image", "beta.png"}}}}};
     fs::create_directories(root / "promote");
     for (const char* name : {"alpha.png", "beta.png"}) {
       engine::Image image;
