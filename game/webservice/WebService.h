@@ -27,8 +27,9 @@ namespace ZOLT::CORE {
 class WebService : public engine::Component {
  public:
   /// (reply text, success, code): code is the reply's Code on success, kCodeNetwork for a
-  /// request that got no reply (network error, time-out, HTTP error status) and kCodeRefused
-  /// for a reply that is malformed, too long or says no.
+  /// request that got no whole reply (network error, time-out, HTTP error status, a reply
+  /// longer than JSONWrapper::kMaxReplyBytes, which the HTTP client stops receiving) and
+  /// kCodeRefused for a reply that is malformed, breaks a record's limits or says no.
   using RequestCallback = std::function<void(const std::string&, bool, int)>;
   /// (picture or null, success, tag).
   using PictureCallback =

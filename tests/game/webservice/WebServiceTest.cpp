@@ -16,6 +16,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/services/Application.h"
 #include "game/content/IOManager.h"
+#include "game/webservice/JSONWrapper.h"
 #include "game/webservice/MARWebService.h"
 #include "game/webservice/WebConfig.h"
 #include "tests/engine/TempDir.h"
@@ -201,6 +202,8 @@ TEST_F(WebServiceTest, PicturesAreCachedAndReadBackOnTheNextRunWithoutADownload)
 }
 
 TEST_F(WebServiceTest, AppInfoThatIsNotASuccessIsNeverAnnouncedAsDone) {
+  const std::string tooLong = R"({"Result":1,"Code":1,"Data":{},"Pad":")" +
+                              std::string(ZOLT::CORE::JSONWrapper::kMaxReplyBytes, 'x') + "\"}";
   struct Case {
     const char* what;
     int status;
@@ -214,6 +217,7 @@ TEST_F(WebServiceTest, AppInfoThatIsNotASuccessIsNeverAnnouncedAsDone) {
       {"Data not an object", 200, R"({"Result":1,"Code":1,"Data":[]})", -2, true},
       {"not JSON", 200, "<html>oops</html>", -2, true},
       {"server error", 500, nullptr, -1, false},
+      {"longer than a reply may be", 200, tooLong.c_str(), -1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
