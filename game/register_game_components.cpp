@@ -115,6 +115,7 @@
 #include "game/tutorial/MMTutorialSceneManager.h"
 #include "game/tutorial/MMTutorialTheFirstTime.h"
 #include "game/tutorial/MMUIHubTutorial.h"
+#include "game/webservice/MARWebService.h"
 
 namespace ZOLT::MARBLE {
 
@@ -252,6 +253,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMSpinTopCollider>();
   registry.Register<MMThornDrop>();
   registry.Register<MMarbleAdventureController>();
+
+  // The web service client.
+  registry.Register<CORE::WebService>();
+  registry.Register<MARWebService>();
 }
 
 }  // namespace ZOLT::MARBLE

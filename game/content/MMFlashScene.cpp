@@ -9,6 +9,7 @@
 #include "game/services/MMFireBaseData.h"
 #include "game/services/MMGameTime.h"
 #include "game/services/MMNotify.h"
+#include "game/webservice/MARWebService.h"
 
 namespace ZOLT::MARBLE {
 
@@ -17,6 +18,8 @@ void MMFlashScene::Start() {
   // hooks are made here, once, before anything else of the run can ask for them.
   MMFireBaseData::Instance();
   MMGameTime::Ensure();
+  // The web service client asks once per run, and only when the run has a services address.
+  MARWebService::StartWithOnlineServices();
   MMFireBaseData::LogEventOpeningScene("SceneFlash", "Opening", 1);
 
   MMDataManager& data = MMDataManager::Instance();

@@ -47,6 +47,18 @@ std::string MMPathUtils::MakeEncryptName(std::string_view fileName, std::string_
                   extension);
 }
 
+bool MMPathUtils::IsPlainFileName(std::string_view name) {
+  constexpr std::size_t kMaxFileNameBytes = 255;  // the limit of common file systems
+  if (name.empty() || name.size() > kMaxFileNameBytes || name == "." || name == "..") {
+    return false;
+  }
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || b < 0x20 || b == 0x7f) return false;
+  }
+  return true;
+}
+
 std::filesystem::path MMPathUtils::GetSavePath(std::string_view path) {
   const std::filesystem::path relative(path);
   if (!StaysInside(relative, path)) return Refuse("a path outside the data folder", path);

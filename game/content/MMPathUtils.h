@@ -16,6 +16,11 @@ class MMPathUtils final {
   /// MakeName of the scrambled `fileName` (scrambled with the name key of CipherSettings).
   static std::string MakeEncryptName(std::string_view fileName, std::string_view extension);
 
+  /// Whether `name` is one plain file name, fit to be joined to a folder: not empty, not "."
+  /// or "..", no '/' or '\\', no NUL or other control byte, at most 255 bytes. Names that
+  /// arrive from the network become file names only when this holds.
+  static bool IsPlainFileName(std::string_view name);
+
   /// `path` inside the engine's persistent data folder (`options().dataDir`), the folder that
   /// survives updates; never a folder of the installed program. Content names arrive with
   /// downloads, so a path that could leave the data folder (absolute, any ".." part, a NUL

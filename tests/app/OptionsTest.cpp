@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/backend/sdl/SdlImage.h"
 #include "engine/core/LocalClock.h"
 #include "tests/engine/net/LoopbackServer.h"
+#include "tools/contentserver/ContentServer.h"
 
 namespace app {
 namespace {
@@ -207,6 +209,7 @@ TEST(AppRunTest, GameStartsToTheMenuAndADamagedBundleEndsTheRunWithThree) {
     const auto doc = nlohmann::json::parse(in);
     EXPECT_EQ(doc["scene"], "MenuScene");
     EXPECT_FALSE(doc.contains("game")) << "no game was played";
+    EXPECT_EQ(doc["webService"]["started"], false) << "no services address, no request";
   }
 
   // Half of the track bundle ("rmcontent name resourcemap" gives its file name): the message
@@ -357,6 +360,61 @@ TEST(AppRunTest, WithAServicesAddressTheRunFetchesTheConfigurationAndDeliversIts
       EXPECT_EQ(events[name], count.get<int>()) << name;
     }
   }
+  fs::remove_all(dir);
+}
+
+// The web service client of a real run against the project's content server: it asks once,
+// caches the promote pictures, and the next run shows them from the cache without a download.
+TEST(AppRunTest, WithAServicesAddressTheWebServiceCachesThePromotePicturesForTheNextRun) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / "rollamarble-app-webservice-run";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "served" / "promote");
+  std::ofstream(dir / "served" / "webservice.json")
+      << R"({"token": "T0KEN", "gameName": "MARBLE-QUILLO", "devName": "DEVMORVE-MARBLE-QUILLO",
+             "promote": [{"GameName": "Alpha", "image": "alpha.png"}]})";
+  engine::Image image;
+  image.width = 2;
+  image.height = 2;
+  image.rgba.assign(16, 0x80);
+  std::string error;
+  ASSERT_TRUE(engine::WritePng(image, (dir / "served" / "promote" / "alpha.png").string(), &error))
+      << error;
+  contentserver::ContentServer server;
+  ASSERT_EQ(server.Start({.root = dir / "served"}), "");
+
+  const auto run = [&](const std::string& name) {
+    const std::string report = (dir / (name + ".json")).string();
+    EXPECT_EQ(RunAppLogged("--headless --frames 3000 --data-dir " + (dir / "data").string() +
+                               " --content-dir " + std::string(GAME_CONTENT_DIR) + " --report " +
+                               report + " --services " + server.baseUrl(),
+                           dir / (name + ".log")),
+              0);
+    std::ifstream in(report);
+    return nlohmann::json::parse(in, nullptr, false)["webService"];
+  };
+  const auto count = [&](const std::string& prefix) {
+    int n = 0;
+    for (const auto& record : server.RequestLog()) n += record.route.rfind(prefix, 0) == 0;
+    return n;
+  };
+
+  const nlohmann::json first = run("first");
+  EXPECT_EQ(first["started"], true);
+  EXPECT_EQ(first["appInfo"], (nlohmann::json{{"state", "done"}, {"code", 1}}));
+  EXPECT_EQ(first["promoteList"]["items"], 1);
+  EXPECT_EQ(first["picturesDownloaded"], 1);
+  EXPECT_EQ(count("ws/AppInfo"), 1);
+  EXPECT_EQ(count("ws/PromoteList"), 1);
+  EXPECT_EQ(count("promote/"), 1);
+  EXPECT_TRUE(fs::exists(dir / "data" / "promote-res" / "Alpha.png"));
+
+  const nlohmann::json second = run("second");
+  EXPECT_EQ(second["picturesCached"], 1);
+  EXPECT_FALSE(second.contains("picturesDownloaded"));
+  EXPECT_EQ(count("ws/AppInfo"), 2);
+  EXPECT_EQ(count("promote/"), 1) << "the second run read its picture from the cache";
+  server.Stop();
   fs::remove_all(dir);
 }
 

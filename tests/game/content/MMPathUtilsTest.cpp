@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "game/content/CipherSettings.h"
@@ -53,6 +54,18 @@ TEST_F(MMPathUtilsTest, RefusesPathsThatLeaveTheDataFolder) {
   for (const auto& [first, second] : pairs) {
     EXPECT_TRUE(MMPathUtils::GetSavePath(first, second).empty()) << first << " + " << second;
   }
+}
+
+TEST(MMPathUtilsNameTest, PlainFileNamesAreOneHarmlessPart) {
+  for (const std::string name : {"a.png", "..a", "a..b", "...", "Promote Game 2", "\xc3\xa9"}) {
+    EXPECT_TRUE(MMPathUtils::IsPlainFileName(name)) << name;
+  }
+  for (const std::string& name :
+       std::vector<std::string>{"", ".", "..", "a/b", "/a", "a\\b", "a\nb", "\x7f",
+                                std::string("a\0b", 3), std::string(256, 'n')}) {
+    EXPECT_FALSE(MMPathUtils::IsPlainFileName(name)) << name;
+  }
+  EXPECT_TRUE(MMPathUtils::IsPlainFileName(std::string(255, 'n')));
 }
 
 TEST(MMPathUtilsNoDataTest, RefusesEverySavePathWithoutADataFolder) {
