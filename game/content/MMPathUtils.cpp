@@ -62,4 +62,34 @@ std::filesystem::path MMPathUtils::GetSavePath(std::string_view path1, std::stri
   return GetSavePath(joined.string());
 }
 
+bool MMPathUtils::IsPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+std::string MMPathUtils::CloudPath(std::initializer_list<std::string_view> parts) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string path;
+  for (const std::string_view part : parts) {
+    if (!path.empty()) path += '/';
+    for (const char c : part) {
+      const auto u = static_cast<unsigned char>(c);
+      const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                         (u >= '0' && u <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+      if (plain) {
+        path += c;
+      } else {
+        path += '%';
+        path += kHex[u >> 4];
+        path += kHex[u & 0xF];
+      }
+    }
+  }
+  return path;
+}
+
 }  // namespace ZOLT::CORE

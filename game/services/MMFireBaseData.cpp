@@ -1,6 +1,9 @@
 #include "game/services/MMFireBaseData.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/services/Application.h"
 
 namespace ZOLT::MARBLE {
 
@@ -69,5 +72,52 @@ void MMFireBaseData::LogEventsTimeOpenAdd(const std::string& action, double time
 void MMFireBaseData::LogEventUserProperty(const std::string& totalName, int total) {
   engine::log::Debug("[MMFireBaseData] - user property {} = {}", totalName, total);
 }
+
+}  // namespace ZOLT::MARBLE
+
+// ---- the services' side, until it is built: nothing is fetched and no update is announced
+
+namespace ZOLT::MARBLE {
+
+engine::WeakRef<MMFireBaseData> MMFireBaseData::_instance;
+std::mutex MMFireBaseData::_lock;
+
+MMFireBaseData* MMFireBaseData::Instance() {
+  const std::lock_guard<std::mutex> hold(_lock);
+  if (!engine::Engine::HasCurrent()) return nullptr;
+  engine::Engine& eng = engine::Engine::Current();
+  if (MMFireBaseData* live = _instance.get(); live && &live->engine() == &eng) return live;
+  if (auto* found = eng.FindObjectOfType<MMFireBaseData>(true)) {
+    _instance = found;
+    return found;
+  }
+  return &eng.CreateObject("MMFireBaseData").AddComponent<MMFireBaseData>();
+}
+
+void MMFireBaseData::ResetForTests() {
+  _instance = nullptr;
+}
+
+void MMFireBaseData::Awake() {
+  _instance = this;
+  if (const engine::Application* app = engine::Application::Current()) _appVersion = app->version();
+  engine().DontDestroyOnLoad(gameObject());
+}
+
+void MMFireBaseData::OnEnable() {}
+
+void MMFireBaseData::OnDestroy() {
+  if (_instance.get() == this) _instance = nullptr;
+}
+
+void MMFireBaseData::InitFireBase() {
+  _initStarted = true;
+}
+
+void MMFireBaseData::FetchFireBase() {}
+void MMFireBaseData::FetchAndActivateFireBase() {}
+void MMFireBaseData::_ResultFetchAndActivate(bool) {}
+void MMFireBaseData::_ResultFetch(bool) {}
+void MMFireBaseData::_CheckSumVersionData() {}
 
 }  // namespace ZOLT::MARBLE

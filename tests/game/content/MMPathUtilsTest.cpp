@@ -62,3 +62,22 @@ TEST(MMPathUtilsNoDataTest, RefusesEverySavePathWithoutADataFolder) {
 }
 
 }  // namespace
+
+namespace ZOLT::CORE {
+namespace {
+
+TEST(MMPathUtilsNamesTest, OutsideTextsStandAsOnePathPartOnlyWhenPlainAndAreEncodedInCloudPaths) {
+  const struct {
+    const char* name;
+    bool plain;
+  } names[] = {{"3", true},    {"1.2.2", true}, {"", false},    {".", false},    {"..", false},
+               {"a/b", false}, {"a\\b", false}, {"c:x", false}, {"a\nb", false}, {"2?x=1", true}};
+  for (const auto& n : names) EXPECT_EQ(MMPathUtils::IsPlainName(n.name), n.plain) << n.name;
+
+  EXPECT_EQ(MMPathUtils::CloudPath({"Android", "Resources", "1.2 #2?", "Ab-c_~.up"}),
+            "Android/Resources/1.2%20%232%3F/Ab-c_~.up");
+  EXPECT_EQ(MMPathUtils::CloudPath({"a/b", "%"}), "a%2Fb/%25");
+}
+
+}  // namespace
+}  // namespace ZOLT::CORE

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "tests/game/content/OnlineFixture.h"
+
+namespace ZOLT::MARBLE {
+namespace {
+
+using namespace content_test;
+
+class ContentUpdateFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameState();
+    packaged_.Build();
+    // The server's content: the same game with a renamed menu scene.
+    fs::rename(remote_.source() / "scenes" / "menuscene" / "FixtureMenu.json",
+               remote_.source() / "scenes" / "menuscene" / "FixtureMenu2.json");
+    remote_.Build();
+    fs::create_directories(data());
+  }
+  void TearDown() override { ResetGameState(); }
+
+  fs::path data() const { return scratch_.path() / "data"; }
+  fs::path cloud() const { return scratch_.path() / "cloud"; }
+  fs::path Saved(const std::string& name) const {
+    return data() / packaged_.BundleFile(name).filename();
+  }
+  /// A run whose services are in; `online` false: no services address.
+  std::unique_ptr<OnlineRun> Run(bool online = true) {
+    ResetGameState();
+    return std::make_unique<OnlineRun>(packaged_.out(), data(), cloud(), online);
+  }
+  std::vector<std::string> BundleRequests(const OnlineRun& run) const {
+    std::vector<std::string> paths;
+    for (const auto& path : run.cloud.requests()) {
+      if (path.ends_with(".up")) paths.push_back(path);
+    }
+    return paths;
+  }
+
+  PackFixture packaged_;
+  PackFixture remote_;
+  TempDir scratch_;
+};
+
+TEST_F(ContentUpdateFlowTest, FirstRunFetchesEachChangedBundleOnceInOrderThenNothingMore) {
+  PublishBundles(remote_, cloud());
+  std::vector<std::string> expected;
+  for (auto name : MMDownLoadSceneManager::ALLFILEUP) {
+    expected.push_back(BundleCloudPath(remote_, std::string(name)));
+  }
+  std::string version;
+  {
+    auto run = Run();
+    ASSERT_TRUE(run->StepUntilLoaded()) << StartupError::Message();
+    EXPECT_EQ(BundleRequests(*run), expected);
+    EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu2");  // the downloaded bundle
+    EXPECT_EQ(ReadBytes(Saved("menuscene")), ReadBytes(remote_.BundleFile("menuscene")));
+    const auto& stored = MMDataManager::Instance().DictAssetBundles();
+    EXPECT_EQ(stored.size(), 8u);
+    EXPECT_EQ(stored.at("menuscene"),
+              engine::encoding::Md5Hex(ReadBytes(remote_.BundleFile("menuscene"))));
+    version = run->app.version();
+    EXPECT_EQ(MMDataManager::Instance().VersionAsset(), version);
+  }
+  {
+    // Same version: no walk, and the packaged copy does not undo the download.
+    auto run = Run();
+    ASSERT_TRUE(run->StepUntilLoaded());
+    EXPECT_TRUE(run->cloud.requests().empty());
+    EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu2");
+    MMDataManager::Instance().VersionAsset("0.0.0");  // as after an application update
+  }
+  {
+    // The walk of a new version finds every stamp equal.
+    auto run = Run();
+    ASSERT_TRUE(run->StepUntilLoaded());
+    EXPECT_EQ(run->cloud.CountOf("Android/AssetBundles/2/2.json"), 1);
+    EXPECT_TRUE(BundleRequests(*run).empty());
+    EXPECT_EQ(MMDataManager::Instance().VersionAsset(), version);
+  }
+}
+
+TEST_F(ContentUpdateFlowTest, AFailedTransferKeepsTheOldFileAndItsStampAndIsFetchedNextTime) {
+  const struct {
+    const char* kind;
+    int tries;  // of the failing file
+  } cases[] = {{"cutoff", 5}, {"stall", 5}, {"error", 5}, {"down", 5}, {"notfound", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fs::remove_all(data());
+    fs::remove_all(cloud());
+    fs::create_directories(data());
+    PublishBundles(remote_, cloud());
+    { Run(false)->StepUntilLoaded(); }  // a run without services puts the packaged files here
+    const auto before = ReadBytes(Saved("menuscene"));
+    const std::string menu = BundleCloudPath(remote_, "menuscene");
+    {
+      auto run = Run();
+      run->cloud.AddFault({menu, c.kind});
+      ASSERT_TRUE(run->StepUntilLoaded()) << StartupError::Message();
+      EXPECT_EQ(run->cloud.CountOf(menu), c.tries);
+      // The walk stops there: the game goes on with the content it has.
+      EXPECT_EQ(run->cloud.CountOf(BundleCloudPath(remote_, "loadscene")), 0);
+      EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu");
+      EXPECT_EQ(ReadBytes(Saved("menuscene")), before);
+      const auto& stored = MMDataManager::Instance().DictAssetBundles();
+      EXPECT_NE(stored.at("menuscene"),
+                engine::encoding::Md5Hex(ReadBytes(remote_.BundleFile("menuscene"))));
+      EXPECT_EQ(stored.count("resourcescene"), 1u);
+      EXPECT_NE(MMDataManager::Instance().VersionAsset(), run->app.version());
+    }
+    {
+      auto run = Run();
+      ASSERT_TRUE(run->StepUntilLoaded());
+      EXPECT_EQ(run->cloud.CountOf(BundleCloudPath(remote_, "resourcescene")), 0);
+      EXPECT_EQ(run->cloud.CountOf(menu), 1);
+      EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu2");
+    }
+  }
+}
+
+TEST_F(ContentUpdateFlowTest, ServerDownSaysSoOnceAndStartsOnThePackagedContent) {
+  PublishBundles(remote_, cloud());
+  LogCapture log;
+  auto run = Run();
+  run->cloud.AddFault({"", "down"});
+  const int frames =
+      run->driver.StepUntil([] { return MMDownLoadSceneManager::AssetData() != nullptr; }, 60 * 60);
+  EXPECT_LE(frames, 60 * (MMDownLoadSceneManager::kStampsWaitSeconds + 1));
+  EXPECT_FALSE(StartupError::HasError()) << StartupError::Message();
+  EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu");
+  EXPECT_TRUE(BundleRequests(*run).empty());
+  EXPECT_EQ(log.Count("Online services unreachable"), 1);
+  run->driver.StepUntil([&] { return run->engine.scenes().activeSceneName() == "FixtureResource"; },
+                        300);
+  EXPECT_EQ(run->engine.scenes().activeSceneName(), "FixtureResource");
+}
+
+TEST_F(ContentUpdateFlowTest, AMissingCloudStampLeavesThatBundleAsItIs) {
+  PublishBundles(remote_, cloud(), {"resourcescene", "loadscene"});
+  auto run = Run();
+  ASSERT_TRUE(run->StepUntilLoaded());
+  EXPECT_EQ(BundleRequests(*run),
+            (std::vector<std::string>{BundleCloudPath(remote_, "resourcescene"),
+                                      BundleCloudPath(remote_, "loadscene")}));
+  EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu");
+  EXPECT_EQ(MMDataManager::Instance().VersionAsset(), run->app.version());
+}
+
+TEST_F(ContentUpdateFlowTest, WithoutServicesStartUpLoadsAtOnceAndAsksNothing) {
+  PublishBundles(remote_, cloud());
+  auto run = Run(false);
+  run->driver.Step();
+  EXPECT_NE(MMDownLoadSceneManager::AssetData(), nullptr);
+  EXPECT_TRUE(run->cloud.requests().empty());
+}
+
+}  // namespace
+}  // namespace ZOLT::MARBLE
