@@ -50,6 +50,15 @@ void MMDownloadManager::ResetForTests() {
   MMButtonMap::SetMapKindSprites({});
 }
 
+std::shared_ptr<engine::Sprite> MMDownloadManager::DownloadedBackGround(int n) {
+  if (!engine::Engine::HasCurrent()) return nullptr;
+  auto* manager = engine::Engine::Current().FindObjectOfType<MMDownloadManager>(true);
+  if (!manager) return nullptr;
+  const auto& sprites = manager->DictionarySpritesBG();
+  const auto it = sprites.find(n);
+  return it == sprites.end() ? nullptr : it->second;
+}
+
 MMDownloadManager::MMDownloadManager() : _alive(std::make_shared<MMDownloadManager*>(this)) {}
 
 MMDownloadManager::~MMDownloadManager() {

@@ -36,6 +36,9 @@ class MMDownloadManager final : public engine::Component {
   /// "MMDownloadManager". Null without a current engine.
   static MMDownloadManager* Instance();
   static void ResetForTests();
+  /// The downloaded background picture of number `n` from the run's manager; null when there
+  /// is no manager or no such picture (no manager is made for the question).
+  static std::shared_ptr<engine::Sprite> DownloadedBackGround(int n);
 
   /// The picture counts of the last "totalsprites.json" ("totalspritebackground",
   /// "totalspritemapkind").

@@ -107,8 +107,11 @@ engine::Sequence MMFireBaseData::_FetchWithRetries(std::string cloudPath, fs::pa
     auto outcome = std::make_shared<std::optional<engine::HttpResult>>();
     cloud->GetFile(cloudPath, target, -1, kTransferSeconds, {},
                    [outcome](engine::HttpResult result) { *outcome = std::move(result); });
-    co_await engine::WaitUntil([outcome] { return outcome->has_value(); });
-    const engine::HttpResult& result = **outcome;
+    // A raw pointer only: GCC 12 destroys a copied non-trivial capture of a lambda inside a
+    // co_await twice. The callback keeps its own share of the slot.
+    const std::optional<engine::HttpResult>* slot = outcome.get();
+    co_await engine::WaitUntil([slot] { return slot->has_value(); });
+    const engine::HttpResult& result = **slot;
     if (result.ok) {
       *ok = true;
       co_return;

@@ -32,23 +32,7 @@
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/game/content/ContentPackFixture.h"
 #include "tests/game/content/FolderCloudStorage.h"
-
-namespace ZOLT::MARBLE {
-
-/// Sets what the services' remote configuration would have brought.
-struct MMFireBaseDataTestAccess {
-  static void ConfigurationIn(MMFireBaseData& services,
-                              std::map<std::string, std::string> androidVersions = {}) {
-    services._isUpdateResources = true;
-    services._VersionData["android"] = std::move(androidVersions);
-  }
-  static void AnnounceData(MMFireBaseData& services) {
-    services._updateVersion = MMFireBaseData::UpdateVersion::Update;
-    services._IsUpdateData = true;
-  }
-};
-
-}  // namespace ZOLT::MARBLE
+#include "tests/game/services/FireBaseDataTestAccess.h"
 
 namespace content_test {
 
