@@ -56,6 +56,11 @@ TEST_F(ContentUpdateFlowTest, FirstRunFetchesEachChangedBundleOnceInOrderThenNot
   std::string version;
   {
     auto run = Run();
+    run->driver.Step(3);
+    // The walk is under way: asking again starts no second one.
+    ASSERT_TRUE(MMDownLoadSceneManager::Instance()->IsUpdating());
+    MMDownLoadSceneManager::Instance()->BtnCheckAllBeginGame();
+    MMDownLoadSceneManager::Instance()->RecondFireBase();
     ASSERT_TRUE(run->StepUntilLoaded()) << StartupError::Message();
     EXPECT_EQ(BundleRequests(*run), expected);
     EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu2");  // the downloaded bundle
@@ -150,6 +155,44 @@ TEST_F(ContentUpdateFlowTest, AMissingCloudStampLeavesThatBundleAsItIs) {
                                       BundleCloudPath(remote_, "loadscene")}));
   EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu");
   EXPECT_EQ(MMDataManager::Instance().VersionAsset(), run->app.version());
+}
+
+TEST_F(ContentUpdateFlowTest, AnnouncedDataVersionChoosesNoPathOfItsOwn) {
+  const struct {
+    const char* version;
+    const char* asked;  // the data request, "" for none
+  } cases[] = {{"6", "Android/Resources/6/"},
+               {"6 beta?", "Android/Resources/6%20beta%3F/"},
+               {"..", ""},
+               {"../6", ""},
+               {"6/..", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    fs::remove_all(data());
+    fs::create_directories(data());
+    std::string version;
+    {
+      auto run = Run();
+      version = run->app.version();
+      run->StepUntilLoaded();
+      MMDataManager::Instance().VersionAsset(version);  // the bundles are current
+    }
+    ResetGameState();
+    OnlineRun run(packaged_.out(), data(), cloud(), true, {{version, c.version}});
+    MMFireBaseDataTestAccess::AnnounceData(*MMFireBaseData::Instance());
+    ASSERT_TRUE(run.StepUntilLoaded()) << StartupError::Message();
+    std::vector<std::string> asked;
+    for (const auto& path : run.cloud.requests()) {
+      if (path.starts_with("Android/Resources/")) asked.push_back(path);
+    }
+    if (*c.asked) {
+      ASSERT_EQ(asked.size(), 1u);  // the server has no such file: asked once
+      EXPECT_TRUE(asked[0].starts_with(c.asked)) << asked[0];
+    } else {
+      EXPECT_TRUE(asked.empty());
+    }
+    EXPECT_FALSE(StartupError::HasError());
+  }
 }
 
 TEST_F(ContentUpdateFlowTest, WithoutServicesStartUpLoadsAtOnceAndAsksNothing) {
