@@ -1,6 +1,7 @@
 #include "app/AppRunner.h"
 
 #include <signal.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/RecordingBackend.h"
+#include "app/ReplayBackend.h"
+#include "app/RunRecording.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -20,6 +24,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
 #include "engine/core/SceneManager.h"
@@ -253,10 +258,93 @@ int FinishReport(engine::Engine& engine, const Options& options, std::uint64_t f
   return failedScreenshots > 0 ? 1 : 0;
 }
 
+/// A data folder of its own for a replay, holding the player's data as it was when the run
+/// was recorded; removed when the replay ends.
+class ReplayDataFolder {
+ public:
+  bool Make(const RunRecording& recording, std::string& error) {
+    std::string pattern = (fs::temp_directory_path() / "rollamarble-replay-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      error = "cannot make a data folder for the replay";
+      return false;
+    }
+    path_ = pattern;
+    engine::SettingsStore store(path_ / "settings.db");
+    if (!recording.PutSettings(store)) {
+      error = "cannot write the recorded player data into " + path_.string();
+      return false;
+    }
+    return true;
+  }
+  ~ReplayDataFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+/// Makes `options` the run the recording describes; an exit code when it cannot be played.
+std::optional<int> ApplyRecording(const RunRecording& recording, Options& options) {
+  const std::string content = ContentVersionOf(options.contentDir);
+  if (recording.contentVersion != content) {
+    return BadInput("the replay '" + options.replayFile + "' was recorded on other content (" +
+                    recording.contentVersion + ", program " + recording.programVersion +
+                    ") than this program has (" + content +
+                    "); a replay plays only on the content it was recorded on");
+  }
+  const auto ads = engine::LocalAdNetwork::ParseMode(recording.ads);
+  if (!ads) return BadInput("the replay names an unknown ad mode '" + recording.ads + "'");
+  options.ads = *ads;
+  options.seed = recording.seed;
+  options.clockTicks = recording.clockTicks;
+  options.level = recording.level;
+  options.scene = recording.scene;
+  options.autoplay = recording.autoplay;
+  options.width = recording.width;
+  options.height = recording.height;
+  const std::uint64_t frames = recording.times.size();
+  options.frames = options.frames ? std::min(*options.frames, frames) : frames;
+  return std::nullopt;
+}
+
+/// What a recording keeps of the options, before the first frame.
+void StartRecording(const Options& options, engine::Engine& engine,
+                    const std::string& programVersion, RunRecording& recording) {
+  recording.programVersion = programVersion;
+  recording.contentVersion = ContentVersionOf(options.contentDir);
+  recording.seed = options.seed;
+  recording.clockTicks = *options.clockTicks;
+  recording.level = options.level;
+  recording.scene = options.scene;
+  recording.ads = std::string(engine::LocalAdNetwork::ModeName(options.ads));
+  recording.autoplay = options.autoplay;
+  recording.width = options.width;
+  recording.height = options.height;
+  recording.TakeSettings(engine.settings());
+}
+
 }  // namespace
 
-int Run(const Options& options) {
+int Run(const Options& given) {
+  Options options = given;
   engine::log::Configure(options.verbose);
+
+  RunRecording recording;
+  ReplayDataFolder replayData;
+  if (!options.replayFile.empty()) {
+    std::string error;
+    if (!recording.Load(options.replayFile, &error)) return BadInput(error);
+    if (const std::optional<int> bad = ApplyRecording(recording, options)) return *bad;
+    if (!replayData.Make(recording, error)) return BadInput(error);
+    options.dataDir = replayData.path().string();
+  } else if (!options.recordFile.empty() && !options.clockTicks) {
+    // A recorded run keeps its own local clock, set from the machine's now and going on with
+    // the run's time, so its replay sees the same days and timers.
+    options.clockTicks = engine::SystemLocalClock().NowTicks();
+  }
 
   engine::InputScript script;
   if (const std::optional<int> bad = CheckOptions(options, script)) return *bad;
@@ -291,9 +379,18 @@ int Run(const Options& options) {
   engine::AudioSystem audio(engine, audioDevice.get());
   engine.AddSystem(&audio);
 
+  if (!options.recordFile.empty()) {
+    StartRecording(options, engine, application.version(), recording);
+  }
+
   engine::FrameCapturer capturer;
   std::unique_ptr<engine::Backend> backend =
       MakeBackend(options, std::move(script), renderSystem, application, capturer);
+  if (!options.replayFile.empty()) {
+    backend = std::make_unique<ReplayBackend>(std::move(backend), recording);
+  } else if (!options.recordFile.empty()) {
+    backend = std::make_unique<RecordingBackend>(std::move(backend), recording);
+  }
   std::string err;
   if (!backend->Start(engine, &err)) {
     std::fprintf(stderr, "rollamarble: %s\n", err.c_str());
@@ -321,7 +418,19 @@ int Run(const Options& options) {
   // Components and the player data hear the end while everything still stands.
   engine.SendAppEvent(engine::Engine::AppEvent::Quit);
   backend->Stop(engine);
-  return FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads);
+  int recordFailed = 0;
+  if (!options.recordFile.empty()) {
+    std::string error;
+    if (recording.Save(options.recordFile, &error)) {
+      engine::log::Info("[App] - recorded {} frames and {} events to {}", recording.times.size(),
+                        recording.events.size(), options.recordFile);
+    } else {
+      std::fprintf(stderr, "rollamarble: %s\n", error.c_str());
+      recordFailed = 1;
+    }
+  }
+  const int code = FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads);
+  return code != 0 ? code : recordFailed;
 }
 
 }  // namespace app

@@ -72,6 +72,10 @@ const char* UsageText() {
          "                        how the local ad network answers: every ad shown (default),\n"
          "                        none to show, shown ads failing, videos closed early\n"
          "  --autoplay            the built-in player plays, from the menu on or the level\n"
+         "  --record FILE         write the run (frame times, touches, keys, seed, clock,\n"
+         "                        level, stored data) to FILE at its end, for --replay\n"
+         "  --replay FILE         play a recorded run again, frame for frame (headless with\n"
+         "                        --headless, else in a window), on a data folder of its own\n"
          "  --verbose             debug log lines\n"
          "  --help                this text\n";
 }
@@ -112,6 +116,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v) || !ParseUnsigned(v, o.seed)) return fail("--seed needs a whole number");
     } else if (a == "--data-dir") {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+      o.dataDirGiven = true;
     } else if (a == "--content-dir") {
       if (!value(o.contentDir) || o.contentDir.empty()) return fail("--content-dir needs a folder");
     } else if (a == "--scene") {
@@ -141,6 +146,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--ads needs fill, none, fail or skip");
       }
       o.ads = *mode;
+    } else if (a == "--record") {
+      if (!value(o.recordFile) || o.recordFile.empty()) return fail("--record needs a file");
+    } else if (a == "--replay") {
+      if (!value(o.replayFile) || o.replayFile.empty()) return fail("--replay needs a file");
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--screenshot") {
@@ -154,6 +163,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.screenshots.push_back(s);
     } else {
       return fail("unknown option '" + a + "' (see --help)");
+    }
+  }
+  if (!o.replayFile.empty()) {
+    // The recording decides what the run is; options that would change it are refused.
+    if (!o.recordFile.empty()) return fail("--replay and --record cannot be used together");
+    if (o.dataDirGiven) return fail("--replay plays on a data folder of its own; drop --data-dir");
+    if (!o.inputFile.empty())
+      return fail("--replay takes its touches from the recording; drop --input");
+    if (o.level || o.clockTicks || o.autoplay || !o.scene.empty()) {
+      return fail("--replay takes the level, clock, scene and player from the recording");
     }
   }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir(env);

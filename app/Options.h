@@ -37,6 +37,14 @@ struct Options {
   engine::LocalAdNetwork::Mode ads = engine::LocalAdNetwork::Mode::Fill;
   /// The built-in player plays (menus, result screens and games).
   bool autoplay = false;
+  /// Writes the run's frame times, touches and keys, seed, clock, level and stored data here
+  /// at the end, for --replay.
+  std::string recordFile;
+  /// Plays a recorded run again, frame for frame, on a data folder of its own (made from the
+  /// recording and removed afterwards); the recording chooses seed, clock, level and size.
+  std::string replayFile;
+  /// --data-dir was given (a replay refuses it: it never plays on a player's data).
+  bool dataDirGiven = false;
   bool verbose = false;
   bool help = false;
 };

@@ -477,6 +477,21 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
   return s != nullptr ? *s : std::string(defaultValue);
 }
 
+void SettingsStore::ForEach(
+    const std::function<void(const std::string&, int)>& onInt,
+    const std::function<void(const std::string&, float)>& onFloat,
+    const std::function<void(const std::string&, const std::string&)>& onString) const {
+  for (const auto& [key, value] : values_) {
+    if (const int* i = std::get_if<int>(&value)) {
+      onInt(key, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      onFloat(key, *f);
+    } else {
+      onString(key, std::get<std::string>(value));
+    }
+  }
+}
+
 bool SettingsStore::HasKey(std::string_view key) const {
   return values_.contains(key);
 }

@@ -62,6 +62,10 @@ class SettingsStore final {
 
   /// True when `key` holds a value of any type.
   bool HasKey(std::string_view key) const;
+  /// Every stored value in key order, with its type: `onInt`, `onFloat` or `onString`.
+  void ForEach(const std::function<void(const std::string&, int)>& onInt,
+               const std::function<void(const std::string&, float)>& onFloat,
+               const std::function<void(const std::string&, const std::string&)>& onString) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
 

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -35,7 +37,15 @@ struct InputEvent {
 /// With multi-touch off (the default) only the first finger down is seen.
 class Input final {
  public:
-  void Push(const InputEvent& e) { queued_.push_back(e); }
+  /// Sees every pushed event first; an event it returns false for is dropped. Runs are
+  /// recorded and replayed through it.
+  using PushFilter = std::function<bool(const InputEvent&)>;
+
+  void Push(const InputEvent& e) {
+    if (pushFilter_ && !pushFilter_(e)) return;
+    queued_.push_back(e);
+  }
+  void SetPushFilter(PushFilter filter) { pushFilter_ = std::move(filter); }
   /// Applies the events queued since the last frame.
   void BeginFrame();
 
@@ -58,6 +68,7 @@ class Input final {
 
  private:
   static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+  PushFilter pushFilter_;
   std::vector<InputEvent> queued_;
   std::vector<InputEvent> applying_;
   std::vector<Touch> touches_;
