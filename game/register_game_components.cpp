@@ -58,6 +58,7 @@
 #include "game/effects/MMShaderMarble.h"
 #include "game/effects/MMStarChild.h"
 #include "game/effects/MMTextChild.h"
+#include "game/gameplay/MMAimGuide.h"
 #include "game/gameplay/MMBarrierCotroller.h"
 #include "game/gameplay/MMBtnItem.h"
 #include "game/gameplay/MMChangeMarble.h"
@@ -70,6 +71,7 @@
 #include "game/gameplay/MMMablesController.h"
 #include "game/gameplay/MMMarble.h"
 #include "game/gameplay/MMMarbleSprite.h"
+#include "game/gameplay/MMMarbleSymbol.h"
 #include "game/gameplay/MMPusher.h"
 #include "game/gameplay/MMShooterAnimControl.h"
 #include "game/gameplay/MMShooterController.h"
@@ -91,6 +93,7 @@
 #include "game/menu/MMBtnUpdateLevel.h"
 #include "game/menu/MMButtonManager.h"
 #include "game/menu/MMButtonMusic.h"
+#include "game/menu/MMButtonPlayAid.h"
 #include "game/menu/MMButtonSound.h"
 #include "game/menu/MMMenuSceneManager.h"
 #include "game/menu/MMPopupSetting.h"
@@ -144,6 +147,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMActivitiPanel>();
   registry.Register<MMButtonManager>();
   registry.Register<MMButtonMusic>();
+  registry.Register<MMButtonPlayAid>();
   registry.Register<MMButtonSound>();
   registry.Register<MMBtnUpdateLevel>();
   registry.Register<MMMenuSceneManager>();
@@ -164,6 +168,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMMablesController>();
   registry.Register<MMMarble>();
   registry.Register<MMMarbleSprite>();
+  registry.Register<MMMarbleSymbol>();
+  registry.Register<MMAimGuide>();
   registry.Register<MMPusher>();
   registry.Register<MMShooterAnimControl>();
   registry.Register<MMShooterController>();

@@ -190,6 +190,7 @@ void MMLoadScene::ShowColors(const MMLevel* level) {
   constexpr UIColor kIconColors[] = {UIColor::INDIGO, UIColor::ORANGE, UIColor::VIOLET,
                                      UIColor::RED,    UIColor::YELLOW, UIColor::GREEN,
                                      UIColor::BLUE};
+  const bool symbols = MMDataManager::Instance().getMarbleSymbols();
   for (const UIColor color : kIconColors) {
     engine::GameObject* icon = _Icon(color);
     if (!icon) continue;
@@ -200,6 +201,10 @@ void MMLoadScene::ShowColors(const MMLevel* level) {
     }
     PlaceAt(*icon, layout->second[static_cast<std::size_t>(it - colors.begin())]);
     icon->SetActive(true);
+    // The colour-blind aid: the colour's marble symbol over its badge.
+    if (engine::Transform* symbol = icon->transform().Find("Symbol")) {
+      symbol->gameObject().SetActive(symbols);
+    }
   }
 }
 

@@ -44,6 +44,8 @@ inline constexpr const char* KEY_SAVE_NOTIFY_FULL_LIVE = "KEY_SAVE_NOTIFY_FULL_L
 inline constexpr const char* DAILY_REWARD = "DAILY_REWARD";
 inline constexpr const char* AUDIO = "AUDIO";
 inline constexpr const char* MUSIC = "MUSIC";
+inline constexpr const char* MARBLE_SYMBOLS = "MARBLE_SYMBOLS";
+inline constexpr const char* AIM_GUIDE = "AIM_GUIDE";
 
 // Direct keys: plain names in the engine settings store, bypassing IOManager.
 inline constexpr const char* LIVE = "LIVE";

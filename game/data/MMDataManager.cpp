@@ -521,6 +521,22 @@ bool MMDataManager::setMusic(bool value) {
   return value;
 }
 
+bool MMDataManager::getMarbleSymbols() {
+  return IO().GetBool(Keys::MARBLE_SYMBOLS, false);
+}
+
+void MMDataManager::setMarbleSymbols(bool value) {
+  IO().Set(Keys::MARBLE_SYMBOLS, value, true);
+}
+
+bool MMDataManager::getAimGuide() {
+  return IO().GetBool(Keys::AIM_GUIDE, false);
+}
+
+void MMDataManager::setAimGuide(bool value) {
+  IO().Set(Keys::AIM_GUIDE, value, true);
+}
+
 // ---- lives
 
 int MMDataManager::Live() {

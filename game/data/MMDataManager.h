@@ -176,6 +176,14 @@ class MMDataManager final {
   bool getMusic();
   bool setMusic(bool value);  // flush; returns value
 
+  // ---- play aids of the settings popup: off when never stored
+  /// Each marble colour carries its own symbol.
+  bool getMarbleSymbols();
+  void setMarbleSymbols(bool value);  // flush
+  /// While aiming, the game shows where the loaded marble would enter and what would burst.
+  bool getAimGuide();
+  void setAimGuide(bool value);  // flush
+
   // ---- lives (direct keys "LIVE", "LIVE_RECUIT")
   /// 0 to 5, read from the settings store on first use (5 when absent; a full count ends any
   /// refill; a count below 5 with no refill start begins one now).

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -171,6 +172,30 @@ class MMMablesController : public engine::Component {
 
   // ---- hits, insertion, explosions
   virtual void _UpdateMarbleHit();
+  /// Where a shot joins a chain: between F and B, or beside F (= B) at an end of the chain,
+  /// behind it when `side` is set.
+  struct JoinPlace {
+    MMMarble* F = nullptr;
+    MMMarble* B = nullptr;
+    bool side = false;
+  };
+  /// Where a marble at `posFlyMarble` that touched `marble` (at `posMarble`, on track
+  /// `listIndex`) joins the chain; nothing when it cannot join there.
+  std::optional<JoinPlace> _JoinPlaceFor(MMMarble& marble, engine::Vec3 posFlyMarble,
+                                         engine::Vec3 posMarble, int listIndex) const;
+
+  /// What the aim guide shows for a shot.
+  struct AimPreview {
+    bool enters = false;       // the shot joins a chain
+    engine::Vec3 entry{0.0f};  // where it first touches the marble it joins at
+    int track = -1;
+    std::vector<MMMarble*> burst;  // the chain's marbles of the group it makes at once
+  };
+  /// Traces a shot of `shot` flying from `start` toward `target` through the chains as they
+  /// stand now, with the hit test's sweep, tunnel mouths, bridges, barriers and join rules and
+  /// the track's own match rules (an insertion into a copy of its records). Reuses `out` and
+  /// the controller's scratch storage: aiming at the same place again allocates nothing.
+  void PreviewShot(engine::Vec3 start, engine::Vec3 target, const MARMarble& shot, AimPreview& out);
   bool _MakeJoinShootBall2List(MMMarble& flyMarble, MMMarble& marble, engine::Vec3 posFlyMarble,
                                engine::Vec3 posMarble, int listIndex);
   void AddMarbles(std::vector<engine::GameObject*>& objects, engine::GameObject* Forward,
@@ -434,8 +459,21 @@ class MMMablesController : public engine::Component {
     int index = -1;  // list position (marbles), pusher or barrier index
   };
   std::vector<HitContact> _hitContacts;
-  /// Fills _hitContacts with what a marble moving from `from` to `to` touches, in order.
-  void _CollectHitContacts(engine::Vec3 from, engine::Vec3 to);
+  /// Fills `contacts` with what a marble moving from `from` to `to` touches, in order.
+  void _CollectHitContacts(engine::Vec3 from, engine::Vec3 to, std::vector<HitContact>& contacts);
+  /// The aim guide's scratch storage, and what its last group was computed for.
+  struct AimKey {
+    int track = -1;
+    MARMarble F, B;
+    bool side = false;
+    MARMarble shot;
+    int size = -1;
+    friend bool operator==(const AimKey&, const AimKey&) = default;
+  };
+  std::vector<HitContact> _aimContacts;
+  AimKey _aimKey;
+  MARCollection _aimCollection;
+  std::vector<MARMarble> _aimGroup;
   /// `p` is over a tunnel's mouth, where a fired marble hits nothing.
   bool _IsOverTunnelMouth(engine::Vec3 p) const;
   bool _won = false;

@@ -95,9 +95,10 @@ float FirstTouchBy(engine::Vec3 a, engine::Vec3 b, float step, Touch touch) {
 
 }  // namespace
 
-void MMMablesController::_CollectHitContacts(engine::Vec3 from, engine::Vec3 to) {
+void MMMablesController::_CollectHitContacts(engine::Vec3 from, engine::Vec3 to,
+                                             std::vector<HitContact>& contacts) {
   const float r = MarblesRadius;
-  _hitContacts.clear();
+  contacts.clear();
   int order = 0;
   for (int track = 0; track < 2; ++track) {
     auto& list = TrackList(track);
@@ -107,7 +108,7 @@ void MMMablesController::_CollectHitContacts(engine::Vec3 from, engine::Vec3 to)
       if (m == nullptr || !m->gameObject().activeInHierarchy() || m->IsWaiting()) continue;
       if (_IsUnderBridges(&m->gameObject())) continue;
       const float t = FirstTouch(from, to, m->transform().position(), r * 1.99f);
-      if (t >= 0.0f) _hitContacts.push_back({t, order, HitContact::Kind::Marble, track, i});
+      if (t >= 0.0f) contacts.push_back({t, order, HitContact::Kind::Marble, track, i});
     }
   }
   for (int i = static_cast<int>(_Pushers.size()) - 1; i >= 0; --i, ++order) {
@@ -118,16 +119,16 @@ void MMMablesController::_CollectHitContacts(engine::Vec3 from, engine::Vec3 to)
     if (pusher != nullptr && pusher->Tail() != nullptr && pusher->Tail()->IsWaiting()) continue;
     const float t =
         FirstTouch(from, to, obj->transform().position(), (PusherRadius + MarblesRadius) * 0.99f);
-    if (t >= 0.0f) _hitContacts.push_back({t, order, HitContact::Kind::Pusher, -1, i});
+    if (t >= 0.0f) contacts.push_back({t, order, HitContact::Kind::Pusher, -1, i});
   }
   for (int i = static_cast<int>(_barrier.size()) - 1; i >= 0; --i, ++order) {
     MMBarrierCotroller* barrier = _barrier[static_cast<std::size_t>(i)];
     const float t = FirstTouchBy(from, to, 0.25f * r, [barrier, r](engine::Vec3 p) {
       return barrier->CheckSimpleCollision(p, r);
     });
-    if (t >= 0.0f) _hitContacts.push_back({t, order, HitContact::Kind::Barrier, -1, i});
+    if (t >= 0.0f) contacts.push_back({t, order, HitContact::Kind::Barrier, -1, i});
   }
-  std::sort(_hitContacts.begin(), _hitContacts.end(), [](const HitContact& a, const HitContact& b) {
+  std::sort(contacts.begin(), contacts.end(), [](const HitContact& a, const HitContact& b) {
     return a.t != b.t ? a.t < b.t : a.order < b.order;
   });
 }
@@ -157,7 +158,7 @@ void MMMablesController::_UpdateMarbleHit() {
     p.z = to.z;
     return p;
   };
-  _CollectHitContacts(from, to);
+  _CollectHitContacts(from, to, _hitContacts);
 
   for (const HitContact& c : _hitContacts) {
     const engine::Vec3 p = pointAt(c.t);
@@ -210,9 +211,8 @@ int MMMablesController::StackedMarbles() const {
   return stacked;
 }
 
-bool MMMablesController::_MakeJoinShootBall2List(MMMarble& flyMarble, MMMarble& marble,
-                                                 engine::Vec3 posFlyMarble, engine::Vec3 posMarble,
-                                                 int listIndex) {
+std::optional<MMMablesController::JoinPlace> MMMablesController::_JoinPlaceFor(
+    MMMarble& marble, engine::Vec3 posFlyMarble, engine::Vec3 posMarble, int listIndex) const {
   MMMarble* M = &marble;
   MMMarble* F = nullptr;
   MMMarble* B = nullptr;
@@ -272,8 +272,19 @@ bool MMMablesController::_MakeJoinShootBall2List(MMMarble& flyMarble, MMMarble& 
             ? M->Behind
             : M;
   } else {
-    return false;
+    return std::nullopt;
   }
+  return JoinPlace{F, B, side};
+}
+
+bool MMMablesController::_MakeJoinShootBall2List(MMMarble& flyMarble, MMMarble& marble,
+                                                 engine::Vec3 posFlyMarble, engine::Vec3 posMarble,
+                                                 int listIndex) {
+  const std::optional<JoinPlace> place = _JoinPlaceFor(marble, posFlyMarble, posMarble, listIndex);
+  if (!place) return false;
+  MMMarble* F = place->F;
+  MMMarble* B = place->B;
+  const bool side = place->side;
   flyMarble.State(MARBLE_STATE::JOIN);
   engine().tweens().KillTarget(&flyMarble.transform());
   AddMarbles(TrackList(listIndex), &F->gameObject(), &B->gameObject(), &flyMarble.gameObject(),
@@ -337,41 +348,46 @@ void LinkAtFront(MMMarble& B, MMMarble& I, engine::GameObject* Behind, engine::G
   B.UIFoward(Insert);
 }
 
-/// A Boom's reach one way: up to three marbles from `from` along `next` (Foward or Behind)
-/// that are in `group` and no farther than `reach` from the one before.
-void WalkBoomReach(MMMarble& from, MMMarble* MMMarble::*next, const std::vector<MARMarble>& group,
-                   float reach, std::vector<MARMarble>& reached) {
-  MMMarble* previous = &from;
+/// A Boom's reach one way: up to three marbles from `first` on along `next` (Foward or
+/// Behind) that are in `group`, each no farther than `reach` from the one before (the first
+/// from `fromPos`, where the Boom lands).
+void WalkBoomReach(engine::Vec3 fromPos, MMMarble* first, MMMarble* MMMarble::*next,
+                   const std::vector<MARMarble>& group, float reach,
+                   std::vector<MARMarble>& reached) {
+  engine::Vec3 previous = fromPos;
+  MMMarble* marble = first;
   for (int n = 0; n < 3; ++n) {
-    MMMarble* marble = previous->*next;
     if (marble == nullptr || std::find(group.begin(), group.end(), marble->Data()) == group.end() ||
-        MMMablesController::_Distance2D(marble->transform().position(),
-                                        previous->transform().position()) > reach) {
+        MMMablesController::_Distance2D(marble->transform().position(), previous) > reach) {
       break;
     }
     reached.push_back(marble->Data());
-    previous = marble;
+    previous = marble->transform().position();
+    marble = marble->*next;
   }
 }
 
-/// The groups that explode when I lands between F and B. A Destroy marble matches the nearer
-/// neighbour only; a Boom takes what it reaches on either side instead of the whole group.
-MARCollection::Groups GroupsMadeByInsert(MARCollection& C, MMMarble& F, MMMarble& B, MMMarble& I,
-                                         MARSide side, float marblesRadius) {
-  if (I.Data().ColorIndex() == MARMarbleColor::Destroy) {
-    const float dF = glm::length(F.transform().position() - I.transform().position());
-    const float dB = glm::length(B.transform().position() - I.transform().position());
+/// The groups that explode when `insert`, landing at `at`, goes in between F and B (`ahead`
+/// and `behind`: its neighbours once it is in). A Destroy marble matches the nearer neighbour
+/// only; a Boom takes what it reaches on either side instead of the whole group. The shot and
+/// the aim guide's preview both decide with this.
+MARCollection::Groups GroupsMadeByInsert(MARCollection& C, MMMarble& F, MMMarble& B,
+                                         const MARMarble& insert, engine::Vec3 at, MMMarble* ahead,
+                                         MMMarble* behind, MARSide side, float marblesRadius) {
+  if (insert.ColorIndex() == MARMarbleColor::Destroy) {
+    const float dF = glm::length(F.transform().position() - at);
+    const float dB = glm::length(B.transform().position() - at);
     MMMarble& T = dF < dB ? F : B;
-    return C.Insert(I.Data(), T.Data(), T.Data(), side, false);
+    return C.Insert(insert, T.Data(), T.Data(), side, false);
   }
-  MARCollection::Groups G = C.Insert(I.Data(), F.Data(), B.Data(), side, false);
-  if (I.Data().ColorIndex() == MARMarbleColor::Boom && !G.empty() && G[0].size() > 1 &&
-      C.FindListIndex(I.Data()) >= 0) {
+  MARCollection::Groups G = C.Insert(insert, F.Data(), B.Data(), side, false);
+  if (insert.ColorIndex() == MARMarbleColor::Boom && !G.empty() && G[0].size() > 1 &&
+      C.FindListIndex(insert) >= 0) {
     const float reach = 3.0f * marblesRadius;
     std::vector<MARMarble> real;
-    WalkBoomReach(I, &MMMarble::Foward, G[0], reach, real);
-    WalkBoomReach(I, &MMMarble::Behind, G[0], reach, real);
-    real.push_back(I.Data());
+    WalkBoomReach(at, ahead, &MMMarble::Foward, G[0], reach, real);
+    WalkBoomReach(at, behind, &MMMarble::Behind, G[0], reach, real);
+    real.push_back(insert);
     G = C.ExplosionExtension(real);
   }
   return G;
@@ -435,7 +451,8 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
 
   // 4. What explodes.
   const MARSide marSide = isAddBack ? MARSide::Tail : MARSide::Front;
-  MARCollection::Groups G = GroupsMadeByInsert(*C, *F, *B, *I, marSide, MarblesRadius);
+  MARCollection::Groups G = GroupsMadeByInsert(*C, *F, *B, I->Data(), I->transform().position(),
+                                               I->Foward, I->Behind, marSide, MarblesRadius);
 
   // 5. The shot streak.
   I->isCanExplosive = !G.empty();
@@ -475,6 +492,61 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
   list.push_back(Insert);
   UpdateMablesCollection(list, indexList);
   co_await MarblesConnectAgain(std::move(G), Insert, indexList, isAddBack);
+}
+
+// ---- the aim guide's preview
+
+void MMMablesController::PreviewShot(engine::Vec3 start, engine::Vec3 target, const MARMarble& shot,
+                                     AimPreview& out) {
+  out.enters = false;
+  out.track = -1;
+  out.burst.clear();
+  const auto pointAt = [start, target](float t) {
+    engine::Vec3 p = start + (target - start) * t;
+    p.z = target.z;
+    return p;
+  };
+  _CollectHitContacts(start, target, _aimContacts);
+  for (const HitContact& c : _aimContacts) {
+    const engine::Vec3 p = pointAt(c.t);
+    if (_IsOverTunnelMouth(p)) continue;
+    if (c.kind != HitContact::Kind::Marble) return;  // a pusher or a barrier takes the shot
+    MMMarble* m = GetMarbleViaObj(TrackList(c.track)[static_cast<std::size_t>(c.index)]);
+    const std::optional<JoinPlace> place = _JoinPlaceFor(*m, p, m->transform().position(), c.track);
+    if (!place) continue;
+    out.enters = true;
+    out.entry = p;
+    out.track = c.track;
+    const MARCollection* C = Collection(c.track);
+    if (C == nullptr) return;
+    // The same insertion as the shot's, on a copy of the track's records.
+    const AimKey key{c.track, place->F->Data(), place->B->Data(), place->side, shot, C->Size()};
+    if (!(key == _aimKey)) {
+      _aimKey = key;
+      _aimCollection = *C;
+      MMMarble* ahead = place->F != place->B || place->side ? place->F : nullptr;
+      MMMarble* behind = place->F != place->B ? place->B : (place->side ? nullptr : place->B);
+      const MARSide side = place->side ? MARSide::Tail : MARSide::Front;
+      MARCollection::Groups groups = GroupsMadeByInsert(_aimCollection, *place->F, *place->B, shot,
+                                                        p, ahead, behind, side, MarblesRadius);
+      _aimGroup.clear();
+      if (!groups.empty()) {
+        for (const MARMarble& record : groups.front()) {
+          if (!(record == shot)) _aimGroup.push_back(record);
+        }
+      }
+    }
+    for (const MARMarble& record : _aimGroup) {
+      for (engine::GameObject* obj : TrackList(c.track)) {
+        MMMarble* candidate = GetMarbleViaObj(obj);
+        if (candidate != nullptr && candidate->Data() == record) {
+          out.burst.push_back(candidate);
+          break;
+        }
+      }
+    }
+    return;
+  }
 }
 
 }  // namespace ZOLT::MARBLE

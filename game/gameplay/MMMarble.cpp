@@ -423,6 +423,23 @@ void MMMarble::UILoad() {
   }
 }
 
+engine::Vec3 MMMarble::FlightTarget(engine::Vec3 to, engine::Vec3 from, engine::Vec3 up) {
+  // The target lies far out along the line from `from` through `to`.
+  engine::Vec3 dir = to - from;
+  dir.z = 0.0f;
+  float length = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+  if (length < 1e-6f) {
+    dir = engine::Vec3{up.x, up.y, 0.0f};
+    length = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    if (length < 1e-6f) dir = engine::Vec3{0.0f, 1.0f, 0.0f}, length = 1.0f;
+  }
+  float reach = length * kFlightRange;
+  if (reach < kMinFlightDistance) reach = kMinFlightDistance;
+  engine::Vec3 target = from + dir / length * reach;
+  target.z = 90.0f;
+  return target;
+}
+
 void MMMarble::Fly(engine::Vec3 to, engine::Vec3 from, float Power) {
   if (_sprite != nullptr) _sprite->SetSortingOrder(201);
   if (controller != nullptr && controller->MarbleManager != nullptr) {
@@ -433,20 +450,7 @@ void MMMarble::Fly(engine::Vec3 to, engine::Vec3 from, float Power) {
   State(MARBLE_STATE::FLY);
   isFly = true;
   (void)Power;
-  // The target lies far out along the line from `from` through `to`.
-  engine::Vec3 dir = to - from;
-  dir.z = 0.0f;
-  float length = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-  if (length < 1e-6f) {
-    const engine::Vec3 up = transform().up();
-    dir = engine::Vec3{up.x, up.y, 0.0f};
-    length = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-    if (length < 1e-6f) dir = engine::Vec3{0.0f, 1.0f, 0.0f}, length = 1.0f;
-  }
-  float reach = length * kFlightRange;
-  if (reach < kMinFlightDistance) reach = kMinFlightDistance;
-  engine::Vec3 target = from + dir / length * reach;
-  target.z = 90.0f;
+  const engine::Vec3 target = FlightTarget(to, from, transform().up());
   const engine::Vec3 start = transform().position();
   const float distance = glm::length(target - start);
   engine::MoveTo(engine().tweens(), transform(), target, distance / MMShooterController::kPower)

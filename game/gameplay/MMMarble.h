@@ -125,6 +125,9 @@ class MMMarble final : public engine::Component {
   void Reset();
   void UILoad();
   void Fly(engine::Vec3 to, engine::Vec3 from, float Power);
+  /// Where a shot fired from `from` toward `to` flies (far out along that line; straight along
+  /// `up` when the two meet). Fly goes there, from the marble's place.
+  static engine::Vec3 FlightTarget(engine::Vec3 to, engine::Vec3 from, engine::Vec3 up);
   void Explosive();
   void Release();
   void _RandomGift();

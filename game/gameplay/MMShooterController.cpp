@@ -35,7 +35,6 @@ constexpr float kAfterScale = 0.34f;
 constexpr float kShooterMarbleAngle = 90.0f;
 constexpr int kShooterSortingOrder = 180;
 /// Game depth of the play field: touches become world points at this depth.
-constexpr float kFieldDepth = 90.0f;
 constexpr float kRecoilDistance = 0.5f;
 constexpr double kRecoilSeconds = 0.2;
 constexpr double kRefillSeconds = 0.15;
@@ -156,8 +155,9 @@ void MMShooterController::Update() {
 
   if (touched && input.GetTouch(0).phase == engine::TouchPhase::Ended && validInput && isCanShot) {
     const engine::Vec2 screen = input.GetTouch(0).position;
-    const engine::Vec3 world = _camera->ScreenToWorldPoint({screen.x, screen.y, kFieldDepth});
-    Shooting({world.x, world.y, kFieldDepth});
+    const engine::Vec3 world =
+        _camera->ScreenToWorldPoint({screen.x, screen.y, MMShooterController::kFieldDepth});
+    Shooting({world.x, world.y, MMShooterController::kFieldDepth});
   }
 }
 

@@ -49,6 +49,9 @@ class MMShooterController final : public engine::Component {
   /// ...and yawns when nothing has happened for this long.
   static constexpr float kIdleSeconds = 5.0f;
 
+  /// Depth of the play field a touch is mapped to when the shooter aims or fires.
+  static constexpr float kFieldDepth = 90.0f;
+
   void Bind(engine::Fields& fields) override;
   void Awake() override;
   void OnDisable() override;

@@ -245,6 +245,8 @@ TEST(MMDataManagerTest, EachSetterWritesThroughAndFlushesAsItsKeyRequires) {
       {"DAILY_REWARD", [](auto& d) { d.DailyReward(3); }, 3, true},
       {"AUDIO", [](auto& d) { d.setAudio(false); }, 0, true},
       {"MUSIC", [](auto& d) { d.setMusic(false); }, 0, true},
+      {"MARBLE_SYMBOLS", [](auto& d) { d.setMarbleSymbols(true); }, 1, true},
+      {"AIM_GUIDE", [](auto& d) { d.setAimGuide(true); }, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
