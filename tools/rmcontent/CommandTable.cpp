@@ -4,6 +4,7 @@
 #include "tools/rmcontent/CipherCommands.h"
 #include "tools/rmcontent/Command.h"
 #include "tools/rmcontent/PackCommands.h"
+#include "tools/rmcontent/PublishCommands.h"
 
 namespace rmcontent {
 namespace {
@@ -27,6 +28,11 @@ const std::array kCommands = {
     Command{"check", kOutDir,
             "validate a packaged content folder (keys from OUT_DIR/config); exit 1 on problems",
             RunCheck},
+    Command{"publish",
+            {},
+            "write the content folder rmserver serves into ROOT",
+            RunPublish,
+            PublishOptions()},
 };
 
 }  // namespace

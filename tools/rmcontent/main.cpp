@@ -1,11 +1,13 @@
 // rmcontent: the content tool. Usage: rmcontent [--keys FILE] COMMAND ARGS...
 // Exit status 0 on success, 2 with one error line on stderr for bad input.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -33,6 +35,7 @@ void PrintHelp() {
   for (const auto& command : rmcontent::CommandTable()) {
     std::string usage(command.name);
     for (const auto arg : command.argNames) usage.append(" ").append(arg);
+    for (const auto option : command.options) usage.append(" [").append(option).append("]");
     std::printf("  %-22s %.*s\n", usage.c_str(), static_cast<int>(command.summary.size()),
                 command.summary.data());
   }
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
   engine::log::Configure(false);
   rmcontent::Context context{DefaultKeysFile(argv[0])};
   std::vector<std::string> words;
+  std::vector<std::pair<std::string, std::string>> commandOptions;  // checked once it is known
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -57,7 +61,8 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) return Fail("--keys needs a file");
       context.keysFile = argv[++i];
     } else if (arg.starts_with("--")) {
-      return Fail("unknown option " + std::string(arg));
+      if (i + 1 >= argc) return Fail("unknown option " + std::string(arg));
+      commandOptions.emplace_back(arg.substr(2), argv[++i]);
     } else {
       words.emplace_back(arg);
     }
@@ -71,6 +76,14 @@ int main(int argc, char** argv) {
       std::string usage(command.name);
       for (const auto arg : command.argNames) usage.append(" ").append(arg);
       return Fail("usage: " + usage);
+    }
+    for (const auto& option : commandOptions) {
+      const std::string& name = option.first;
+      const bool known = std::ranges::any_of(command.options, [&name](std::string_view usage) {
+        return usage.substr(2, usage.find(' ') - 2) == name;
+      });
+      if (!known) return Fail("unknown option --" + name + " for " + words.front());
+      context.options.insert_or_assign(name, option.second);
     }
     std::string error;
     if (!command.run(context, args, error)) return Fail(error);

@@ -1,50 +1,23 @@
 // End-to-end runs of the built content tool.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/game/content/ContentTestUtil.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 
 using namespace content_test;
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  const auto bytes = ReadBytes(path);
-  return {bytes.begin(), bytes.end()};
-}
+using namespace tool_test;
 
 class RmContentTest : public ::testing::Test {
  protected:
   ToolRun Rmcontent(const std::vector<std::string>& args) {
-    std::string command = Quote(RMCONTENT_PATH);
-    for (const auto& arg : args) command += " " + Quote(arg);
-    const auto out = dir_.path() / "stdout.txt";
-    const auto err = dir_.path() / "stderr.txt";
-    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    const int status = std::system(command.c_str());
-    ToolRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadText(out);
-    run.err = ReadText(err);
-    return run;
+    return RunTool(RMCONTENT_PATH, args, dir_.path());
   }
 
   std::string File(const std::string& name) const { return (dir_.path() / name).string(); }
