@@ -41,7 +41,8 @@ void MMAimGuide::Awake() {
   _shooter = GetComponent<MMShooterController>();
   _entry = _MakeMark("AimEntry", _entrySprite, kEntryScale);
   _rings.reserve(kRings);
-  for (int i = 0; i < kRings; ++i) _rings.push_back(_MakeMark("AimRing", _ringSprite, MMMarble::kTrackScale));
+  for (int i = 0; i < kRings; ++i)
+    _rings.push_back(_MakeMark("AimRing", _ringSprite, MMMarble::kTrackScale));
   // Room for the longest group a chain can make, so a preview never grows it while aiming.
   _preview.burst.reserve(1024);
 }
@@ -88,8 +89,8 @@ void MMAimGuide::LateUpdate() {
   const engine::Vec3 start = loaded->transform().position();
   const engine::Vec3 from =
       _shooter->BeforePos != nullptr ? _shooter->BeforePos->position() : start;
-  const engine::Vec3 target = MMMarble::FlightTarget({aimed.x, aimed.y, aimed.z}, from,
-                                                     loaded->transform().up());
+  const engine::Vec3 target =
+      MMMarble::FlightTarget({aimed.x, aimed.y, aimed.z}, from, loaded->transform().up());
   controller->PreviewShot(start, target, loaded->Data(), _preview);
   if (!_preview.enters) {
     _Hide();

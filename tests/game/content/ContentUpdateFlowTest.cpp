@@ -11,24 +11,9 @@ namespace {
 
 using namespace content_test;
 
-class ContentUpdateFlowTest : public ::testing::Test {
+class ContentUpdateFlowTest : public UpdateFlowFixture {
  protected:
-  void SetUp() override {
-    ResetGameState();
-    packaged_.Build();
-    // The server's content: the same game with a renamed menu scene.
-    fs::rename(remote_.source() / "scenes" / "menuscene" / "FixtureMenu.json",
-               remote_.source() / "scenes" / "menuscene" / "FixtureMenu2.json");
-    remote_.Build();
-    fs::create_directories(data());
-  }
-  void TearDown() override { ResetGameState(); }
-
-  fs::path data() const { return scratch_.path() / "data"; }
   fs::path cloud() const { return scratch_.path() / "cloud"; }
-  fs::path Saved(const std::string& name) const {
-    return data() / packaged_.BundleFile(name).filename();
-  }
   /// A run whose services are in; `online` false: no services address.
   std::unique_ptr<OnlineRun> Run(bool online = true) {
     ResetGameState();
@@ -41,10 +26,6 @@ class ContentUpdateFlowTest : public ::testing::Test {
     }
     return paths;
   }
-
-  PackFixture packaged_;
-  PackFixture remote_;
-  TempDir scratch_;
 };
 
 TEST_F(ContentUpdateFlowTest, FirstRunFetchesEachChangedBundleOnceInOrderThenNothingMore) {

@@ -145,4 +145,29 @@ inline void PublishBundles(const PackFixture& pack, const fs::path& cloudRoot,
   WriteText(cloudRoot / "Android" / "MapKind" / "MapKind.json", "{}");
 }
 
+/// The packaged content and the server's: the same game with its menu scene renamed
+/// ("FixtureMenu2"), so a run shows which menu bundle it loaded; and a save folder.
+class UpdateFlowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameState();
+    packaged_.Build();
+    fs::rename(remote_.source() / "scenes" / "menuscene" / "FixtureMenu.json",
+               remote_.source() / "scenes" / "menuscene" / "FixtureMenu2.json");
+    remote_.Build();
+    fs::create_directories(data());
+  }
+  void TearDown() override { ResetGameState(); }
+
+  fs::path data() const { return scratch_.path() / "data"; }
+  /// Where bundle `name` lies in the save folder.
+  fs::path Saved(const std::string& name) const {
+    return data() / packaged_.BundleFile(name).filename();
+  }
+
+  PackFixture packaged_;
+  PackFixture remote_;
+  TempDir scratch_;
+};
+
 }  // namespace content_test

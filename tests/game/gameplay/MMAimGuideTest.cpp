@@ -30,19 +30,34 @@ TEST(MMAimGuideTest, ThePreviewedGroupIsTheGroupTheShotBursts) {
     bool barrier;  // a barrier stands in the shot's way
     int bursts;    // chain marbles the shot bursts at once
   };
-  const std::vector<C> mixed = {C::BLUE, C::YELLOW, C::GREEN, C::BLUE, C::YELLOW,
-                                C::GREEN, C::BLUE, C::YELLOW, C::GREEN};
+  const std::vector<C> mixed = {C::BLUE,  C::YELLOW, C::GREEN,  C::BLUE, C::YELLOW,
+                                C::GREEN, C::BLUE,   C::YELLOW, C::GREEN};
   const Shot shots[] = {
-      {"a pair made three", {C::BLUE, C::GREEN, C::RED, C::RED, C::GREEN, C::BLUE}, M::Red, 3,
-       1.2f, false, 2},
-      {"a run of three made four", {C::GREEN, C::RED, C::RED, C::RED, C::BLUE, C::GREEN}, M::Red, 2,
-       0.4f, false, 3},
+      {"a pair made three",
+       {C::BLUE, C::GREEN, C::RED, C::RED, C::GREEN, C::BLUE},
+       M::Red,
+       3,
+       1.2f,
+       false,
+       2},
+      {"a run of three made four",
+       {C::GREEN, C::RED, C::RED, C::RED, C::BLUE, C::GREEN},
+       M::Red,
+       2,
+       0.4f,
+       false,
+       3},
       {"no match", mixed, M::Red, 4, 1.3f, false, 0},
       {"one beside a single marble", mixed, M::Yellow, 4, 0.4f, false, 0},
       {"a destroy marble takes its nearer neighbour", mixed, M::Destroy, 4, 0.4f, false, 1},
       {"a boom takes what it reaches", mixed, M::Boom, 4, 0.4f, false, 5},
-      {"a barrier stops the shot", {C::BLUE, C::GREEN, C::RED, C::RED, C::GREEN, C::BLUE}, M::Red,
-       3, 1.2f, true, 0},
+      {"a barrier stops the shot",
+       {C::BLUE, C::GREEN, C::RED, C::RED, C::GREEN, C::BLUE},
+       M::Red,
+       3,
+       1.2f,
+       true,
+       0},
   };
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.name);
