@@ -174,5 +174,33 @@ TEST_F(MMDownloadManagerTest, APictureThatDoesNotAnswerIsTriedFiveTimesPacedThen
   EXPECT_LT(MMCloud::Now() - start, 1.0 + 2.0 + 4.0 + 8.0 + 1.0);
 }
 
+TEST_F(MMDownloadManagerTest, PictureCountsStartBothWalksUpToTheirCounts) {
+  auto run = Run();
+  MMDownloadManager* manager = MMDownloadManager::Instance();
+  MMDownloadBackGround& backgrounds = manager->dlBackGround();
+  MMDownloadMapKind& mapKinds = manager->dlMapKind();
+  for (int n : {0, 1, 2}) PutCloud(backgrounds, n);
+  PutCloud(mapKinds, 1);
+  CloudStamps("BackGround", Json(Stamps(0, 2, "s")));
+  CloudStamps("MapKind", Json(Stamps(1, 1, "s")));
+  WriteText(cloud() / "totalsprites.json",
+            R"({"totalspritebackground": 1, "totalspritemapkind": 1, "other": "x"})");
+
+  manager->DownloadTotalSpriteAsset();
+  run->driver.StepUntil(
+      [&] {
+        return !MMDownloadManager::_pairs.empty() && !backgrounds.IsWalking() &&
+               !mapKinds.IsWalking();
+      },
+      60 * 60);
+  EXPECT_EQ(MMDownloadManager::_pairs,
+            (std::map<std::string, int>{{"totalspritebackground", 1}, {"totalspritemapkind", 1}}));
+  // Each walk goes one past its count: background 2 is there and comes too.
+  EXPECT_EQ(backgrounds.fetchedNumbers(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(mapKinds.fetchedNumbers(), (std::vector<int>{1}));
+  EXPECT_EQ(manager->DictionarySpritesBG().size(), 3u);
+  EXPECT_EQ(MMDataManager::Instance().DictBackGrounds().at("2"), "s");
+}
+
 }  // namespace
 }  // namespace ZOLT::MARBLE
