@@ -217,6 +217,13 @@ void MMDownLoadSceneManager::BtnCheckAllBeginGame() {
 void MMDownLoadSceneManager::_UpdateCheck() {
   MMFireBaseData* services = MMFireBaseData::Instance();
   const bool reachable = MMCloud::Reachable();
+  // The walk runs on every start that reaches the cloud, not only the first one of a program
+  // version, so a scene published later arrives on the next start; with the stamps equal it
+  // costs one small file.
+  if (reachable && !_walkedThisRun) {
+    _update.Restart(_WaitDownLoadAllFileUp());
+    return;
+  }
   if (MMDataManager::Instance().VersionAsset() == _ApplicationVersion()) {
     // The packaged data file counts as the local one: a fresh save folder gets it first, so
     // only a data version the server announces starts a download.
@@ -249,7 +256,9 @@ engine::Sequence MMDownLoadSceneManager::_WaitDownLoadAllFileUp() {
   MMDownloadManager* downloads = MMDownloadManager::Instance();
   downloads->DownloadCheckSum();
   until = MMCloud::Now() + kStampsWaitSeconds;
-  co_await engine::WaitUntil([&] { return downloads->IsAllCheckSum() || MMCloud::Now() >= until; });
+  co_await engine::WaitUntil([&] {
+    return downloads->IsAllCheckSum() || !downloads->IsCheckSumPending() || MMCloud::Now() >= until;
+  });
   if (!downloads->IsAllCheckSum()) {
     _GiveUp("no cloud stamps within " + std::to_string(int(kStampsWaitSeconds)) + " s");
     co_return;
@@ -294,6 +303,7 @@ engine::Sequence MMDownLoadSceneManager::_WaitDownLoadAllFileUp() {
   MMDataManager& data = MMDataManager::Instance();
   data.DictAssetBundles(downloads->DictLocalAssetBundles());
   data.VersionAsset(_ApplicationVersion());
+  _walkedThisRun = true;
   co_await engine::NextFrame();
   _UpdateCheck();
 }

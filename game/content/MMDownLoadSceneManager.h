@@ -82,8 +82,9 @@ class MMDownLoadSceneManager final : public engine::Component {
   void UpdateCompleted();
   void NotInternet() {}
 
-  /// The update check: a data download when one is due, the bundle update walk on the first
-  /// start of an application version, else the load. One update at a time.
+  /// The update check: the bundle update walk once per run when the cloud is reachable (and
+  /// on the first start of an application version), then a data download when one is due,
+  /// else the load. One update at a time.
   void BtnCheckAllBeginGame();
   /// The update check once the remote configuration is in (the services are started and
   /// waited for, at most kServicesWaitSeconds). Nothing without a services address.
@@ -146,6 +147,7 @@ class MMDownLoadSceneManager final : public engine::Component {
   engine::SequenceHandle _sceneStep{*this};
   engine::SequenceHandle _update{*this};
   bool _loadStarted = false;  // Start loads only when nothing has asked for a load before
+  bool _walkedThisRun = false;
 
   static engine::WeakRef<MMDownLoadSceneManager> _instance;
 };

@@ -154,6 +154,11 @@ const MMDownloadManager::Sprites& MMDownloadManager::DictionarySpritesMK() {
 bool MMDownloadManager::IsAllCheckSum() const {
   return IsCheckAssetBundles() && IsCheckBackGrounds() && IsCheckMapKinds();
 }
+bool MMDownloadManager::IsCheckSumPending() const {
+  return (_csAssetBundles && _csAssetBundles->IsFetching()) ||
+         (_csBackGrounds && _csBackGrounds->IsFetching()) ||
+         (_csMapKinds && _csMapKinds->IsFetching());
+}
 bool MMDownloadManager::IsCheckAssetBundles() const {
   return _csAssetBundles && _csAssetBundles->IsCheck();
 }

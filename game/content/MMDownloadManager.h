@@ -66,6 +66,8 @@ class MMDownloadManager final : public engine::Component {
   bool IsCheckAssetBundles() const;
   bool IsCheckBackGrounds() const;
   bool IsCheckMapKinds() const;
+  /// A stamp fetch is still under way.
+  bool IsCheckSumPending() const;
 
   const StringMap& DictDownloadAssetBundles() const;
   const StringMap& DictLocalAssetBundles() const;

@@ -109,10 +109,6 @@ TEST_F(ContentServerFlowTest, ChangedBundlesArriveOnceInOrderACutOneIsKeptOutAnd
   mark = server_.RequestLog().size();
   Start(true, [&](OnlineRun&) { EXPECT_TRUE(BundleGets(mark).empty()); });
   server_.Stop();
-  Start(true, [&](OnlineRun&) {
-    EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu2");
-    MMDataManager::Instance().VersionAsset("");  // the next start walks again
-  });
   LogCapture log;
   Start(true, [&](OnlineRun&) { EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu2"); });
   EXPECT_EQ(log.Count("Online services unreachable"), 1);

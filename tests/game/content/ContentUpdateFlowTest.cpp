@@ -54,20 +54,26 @@ TEST_F(ContentUpdateFlowTest, FirstRunFetchesEachChangedBundleOnceInOrderThenNot
     EXPECT_EQ(MMDataManager::Instance().VersionAsset(), version);
   }
   {
-    // Same version: no walk, and the packaged copy does not undo the download.
-    auto run = Run();
-    ASSERT_TRUE(run->StepUntilLoaded());
-    EXPECT_TRUE(run->cloud.requests().empty());
-    EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu2");
-    MMDataManager::Instance().VersionAsset("0.0.0");  // as after an application update
-  }
-  {
-    // The walk of a new version finds every stamp equal.
+    // The next start finds every stamp equal, and the packaged copy does not undo the
+    // download.
     auto run = Run();
     ASSERT_TRUE(run->StepUntilLoaded());
     EXPECT_EQ(run->cloud.CountOf("Android/AssetBundles/2/2.json"), 1);
     EXPECT_TRUE(BundleRequests(*run).empty());
+    EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu2");
     EXPECT_EQ(MMDataManager::Instance().VersionAsset(), version);
+  }
+  // A scene published later arrives on the next start, alone.
+  fs::rename(remote_.source() / "scenes" / "loadscene" / "FixtureLoad.json",
+             remote_.source() / "scenes" / "loadscene" / "FixtureLoad2.json");
+  remote_.Build();
+  PublishBundles(remote_, cloud());
+  {
+    auto run = Run();
+    ASSERT_TRUE(run->StepUntilLoaded());
+    EXPECT_EQ(BundleRequests(*run),
+              std::vector<std::string>{BundleCloudPath(remote_, "loadscene")});
+    EXPECT_EQ(MMDownLoadSceneManager::SceneLoad, "FixtureLoad2");
   }
 }
 
@@ -139,6 +145,7 @@ TEST_F(ContentUpdateFlowTest, AMissingCloudStampLeavesThatBundleAsItIs) {
 }
 
 TEST_F(ContentUpdateFlowTest, AnnouncedDataVersionChoosesNoPathOfItsOwn) {
+  PublishBundles(packaged_, cloud());
   const struct {
     const char* version;
     const char* asked;  // the data request, "" for none
