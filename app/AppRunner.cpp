@@ -30,6 +30,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/input/InputScript.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/RenderSystem.h"
@@ -37,6 +38,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/services/OnlineServices.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/MMDataManager.h"
 #include "game/dev/DevStart.h"
@@ -134,6 +136,28 @@ class FrameTimer {
   Clock::time_point last_;
   std::uint64_t frames_ = 0;
 };
+
+/// The services' base address: the command line's or the environment's (already checked), else
+/// the "services" member of the content's config/services.json; empty for none. A value there
+/// that is not an http(s) address is logged and left unused.
+std::string ServicesAddress(const Options& options) {
+  if (!options.services.empty()) return options.services;
+  const fs::path file = fs::path(options.contentDir) / "config" / "services.json";
+  std::ifstream in(file);
+  if (!in) return {};
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object() || (doc.contains("services") && !doc["services"].is_string())) {
+    engine::log::Error("[App] - '{}' is not a JSON object with a text \"services\"", file.string());
+    return {};
+  }
+  std::string address = doc.value("services", std::string());
+  if (!address.empty() && !engine::IsHttpUrl(address)) {
+    engine::log::Error("[App] - '{}': \"services\" is not an http:// or https:// address",
+                       file.string());
+    return {};
+  }
+  return address;
+}
 
 /// The exit code for options a run cannot start with (a missing folder or input file, an
 /// input script that does not parse), or nothing. Loads the input script into `script`.
@@ -243,10 +267,11 @@ std::uint64_t RunFrames(engine::Engine& engine, engine::Backend& backend, const 
 
 /// Completes and writes the report; the run's exit code.
 int FinishReport(engine::Engine& engine, const Options& options, std::uint64_t frames,
-                 const FrameTimer& timer, int failedScreenshots,
-                 const engine::LocalAdNetwork& ads) {
+                 const FrameTimer& timer, int failedScreenshots, const engine::LocalAdNetwork& ads,
+                 const engine::OnlineServices& services) {
   engine::Report& report = engine.report();
   report.Set("ads", ads.ReportSection());
+  report.Set("analytics", services.AnalyticsReport());
   report.Set("frames", frames);
   report.Set("scene", engine.scenes().activeSceneName());
   report.Set("seed", options.seed);
@@ -372,6 +397,17 @@ int Run(const Options& given) {
   events.worldPicker = [](engine::Vec2 p) { return engine::Physics2D::PickWorldObject(p); };
   engine::Application application(engine);
 
+  // Made before the game starts, so the start-up scene already finds it. A replay plays
+  // offline: answers from a server could differ from the recorded run's.
+  engine::OnlineServicesOptions servicesOptions;
+  servicesOptions.baseUrl = options.replayFile.empty() ? ServicesAddress(options) : std::string();
+  servicesOptions.dataDir = options.dataDir;
+  engine::OnlineServices services(servicesOptions);
+  engine.AddSystem(&services);
+  if (!services.configured()) {
+    engine::log::Info("Online services: no address set; playing on the packaged content.");
+  }
+
   // Headless runs keep what would have been played, and never start a browser.
   std::unique_ptr<engine::AudioDevice> audioDevice =
       options.headless ? std::make_unique<engine::RecordingAudioDevice>()
@@ -429,7 +465,8 @@ int Run(const Options& given) {
       recordFailed = 1;
     }
   }
-  const int code = FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads);
+  const int code =
+      FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads, services);
   return code != 0 ? code : recordFailed;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/LocalClock.h"
+#include "engine/net/HttpClient.h"
 
 namespace app {
 
@@ -71,6 +72,9 @@ const char* UsageText() {
          "  --ads fill|none|fail|skip\n"
          "                        how the local ad network answers: every ad shown (default),\n"
          "                        none to show, shown ads failing, videos closed early\n"
+         "  --services URL        the online services' base address (http:// or https://;\n"
+         "                        default $ROLLAMARBLE_SERVICES, else the content's\n"
+         "                        config/services.json; none: the packaged content only)\n"
          "  --autoplay            the built-in player plays, from the menu on or the level\n"
          "  --record FILE         write the run (frame times, touches, keys, seed, clock,\n"
          "                        level, stored data) to FILE at its end, for --replay\n"
@@ -146,6 +150,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--ads needs fill, none, fail or skip");
       }
       o.ads = *mode;
+    } else if (a == "--services") {
+      if (!value(o.services) || !engine::IsHttpUrl(o.services)) {
+        return fail(
+            "--services needs an http:// or https:// address with no name or password in it");
+      }
     } else if (a == "--record") {
       if (!value(o.recordFile) || o.recordFile.empty()) return fail("--record needs a file");
     } else if (a == "--replay") {
@@ -176,6 +185,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir(env);
+  if (o.services.empty()) {
+    if (const char* s = env("ROLLAMARBLE_SERVICES"); s && *s) {
+      if (!engine::IsHttpUrl(s)) {
+        return fail(
+            "ROLLAMARBLE_SERVICES needs an http:// or https:// address with no name or password in "
+            "it");
+      }
+      o.services = s;
+    }
+  }
   return o;
 }
 

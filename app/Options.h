@@ -35,6 +35,9 @@ struct Options {
   /// How the desktop's ad network answers (every ad filled, none, failing, or videos
   /// closed early).
   engine::LocalAdNetwork::Mode ads = engine::LocalAdNetwork::Mode::Fill;
+  /// The online services' base address (--services, else $ROLLAMARBLE_SERVICES); empty: the
+  /// content's config/services.json decides.
+  std::string services;
   /// The built-in player plays (menus, result screens and games).
   bool autoplay = false;
   /// Writes the run's frame times, touches and keys, seed, clock, level and stored data here

@@ -16,6 +16,8 @@ function(_rollamarble_artgen)
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/artgen/*.cpp)
     add_executable(artgen ${sources})
     target_include_directories(artgen PRIVATE ${PROJECT_SOURCE_DIR})
+    # The map-kind pictures are drawn from the game's track templates.
+    target_compile_definitions(artgen PRIVATE ARTGEN_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
   endif()
 endfunction()
 
@@ -78,11 +80,23 @@ function(rollamarble_add_content target)
       list(APPEND pictures ${name})
       set(svg ${svg_dir}/${name}.svg)
       set(out ${ARG_OUTPUT}/resources/${name}.png)
+      # A map-kind picture (mapkind_<n>) is drawn from the track template of that kind.
+      set(sources)
+      if(name MATCHES "^mapkind_([0-9]+)$")
+        set(number ${CMAKE_MATCH_1})
+        if(number LESS 10)
+          set(number 0${number})
+        endif()
+        set(sources ${PROJECT_SOURCE_DIR}/content/templates/MapKind${number}.json)
+        if(NOT EXISTS ${sources})
+          message(FATAL_ERROR "${list_file}: '${name}' has no track template ${sources}")
+        endif()
+      endif()
       add_custom_command(OUTPUT ${out}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${svg_dir} ${ARG_OUTPUT}/resources
         COMMAND artgen ${name} ${svg}
         COMMAND ${RSVG_CONVERT} ${svg} -o ${out}
-        DEPENDS artgen VERBATIM)
+        DEPENDS artgen ${sources} VERBATIM)
       list(APPEND outputs ${out})
     endforeach()
   endif()

@@ -100,6 +100,8 @@
 #include "game/menu/MMPopup_Quit.h"
 #include "game/menu/MMSound.h"
 #include "game/menu/MMUiBtnSpine.h"
+#include "game/services/MMFireBaseData.h"
+#include "game/services/MMGameTime.h"
 #include "game/tutorial/MMBtnItemTutorial.h"
 #include "game/tutorial/MMMablesTutorialController.h"
 #include "game/tutorial/MMPanelBeginTutorial.h"
@@ -215,6 +217,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMSpinAnimationRotation>();
   registry.Register<MMSpinController>();
   registry.Register<MMUiBtnSpine>();
+
+  // The services bridge and the application hooks.
+  registry.Register<MMFireBaseData>();
+  registry.Register<MMGameTime>();
 
   // The tutorial scene, its popups and pointers.
   registry.Register<MMBtnItemTutorial>();

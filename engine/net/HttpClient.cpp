@@ -23,7 +23,7 @@ namespace {
 
 constexpr long kMaxRedirects = 5;
 
-enum class RequestKind { kText, kBytes, kImage, kDownload };
+enum class RequestKind { kText, kBytes, kImage, kDownload, kPost };
 
 // What the worker needs to run one request; no user callbacks cross to the worker.
 struct RequestSpec {
@@ -34,6 +34,8 @@ struct RequestSpec {
   int64_t maxBytes = -1;
   std::filesystem::path partPath;
   bool wantsProgress = false;
+  std::string postBody;
+  std::string contentType;
 };
 
 // Worker -> main thread.
@@ -64,6 +66,35 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+}  // namespace
+
+bool IsHttpUrl(const std::string& url) {
+  if (url.empty() || std::any_of(url.begin(), url.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == 0x7f;
+      })) {
+    return false;
+  }
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return false;
+  bool ok = false;
+  char* scheme = nullptr;
+  char* host = nullptr;
+  char* user = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    const std::string_view s(scheme);
+    // A name and password in the address would travel and be logged in the clear.
+    const bool credentials = curl_url_get(parsed, CURLUPART_USER, &user, 0) == CURLUE_OK;
+    ok = (s == "http" || s == "https") && host[0] != '\0' && !credentials;
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(user);
+  curl_url_cleanup(parsed);
+  return ok;
+}
+
 bool IsLoopbackUrl(const std::string& url) {
   CURLU* parsed = curl_url();
   if (parsed == nullptr) return false;
@@ -83,6 +114,8 @@ bool IsLoopbackUrl(const std::string& url) {
   curl_url_cleanup(parsed);
   return loopback;
 }
+
+namespace {
 
 std::string FormatSeconds(double seconds) {
   std::ostringstream out;
@@ -148,7 +181,8 @@ class HttpClient::Impl final {
 
   RequestHandle Submit(RequestKind kind, const std::string& url, double timeoutSeconds,
                        HttpCallback callback, DownloadOptions download = {},
-                       std::filesystem::path path = {}) {
+                       std::filesystem::path path = {}, std::string postBody = {},
+                       std::string contentType = {}, std::string immediateError = {}) {
     const uint64_t id = nextId_++;
     auto pending = std::make_unique<Pending>();
     pending->kind = kind;
@@ -163,9 +197,13 @@ class HttpClient::Impl final {
     spec.timeoutSeconds = timeoutSeconds;
     spec.maxBytes = download.maxBytes;
     spec.wantsProgress = static_cast<bool>(pending->onProgress);
+    spec.postBody = std::move(postBody);
+    spec.contentType = std::move(contentType);
 
-    std::string immediateError;
-    if (kind == RequestKind::kDownload) {
+    if (kind == RequestKind::kPost && spec.contentType.find_first_of("\r\n") != std::string::npos) {
+      immediateError = "content type with a line break refused";
+    }
+    if (kind == RequestKind::kDownload && immediateError.empty()) {
       if (pending->path.empty() || !pending->path.has_filename()) {
         immediateError = "download path '" + pending->path.string() + "' names no file";
       } else {
@@ -174,7 +212,9 @@ class HttpClient::Impl final {
         spec.partPath = pending->partPath;
       }
     }
-    if (multi_ == nullptr) immediateError = "HTTP client unavailable: libcurl failed to start";
+    if (multi_ == nullptr && immediateError.empty()) {
+      immediateError = "HTTP client unavailable: libcurl failed to start";
+    }
 
     pending_.emplace(id, std::move(pending));
     {
@@ -263,6 +303,7 @@ class HttpClient::Impl final {
     int64_t received = 0;
     int64_t contentLength = -1;
     long headerStatus = 0;
+    int64_t retryAfter = -1;
     bool progressDirty = false;
     // Set when one of our own callbacks aborts the transfer; takes precedence over curl's text.
     std::string failure;
@@ -393,6 +434,15 @@ class HttpClient::Impl final {
     if (t.spec.kind == RequestKind::kImage) {
       t.headers = curl_slist_append(nullptr, "Accept: image/*");
       curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    } else if (t.spec.kind == RequestKind::kPost) {
+      curl_easy_setopt(e, CURLOPT_POST, 1L);
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(t.spec.postBody.size()));
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.spec.postBody.data());
+      // curl asks for "100 Continue" on larger bodies, which costs a round trip for nothing.
+      t.headers = curl_slist_append(nullptr, ("Content-Type: " + t.spec.contentType).c_str());
+      t.headers = curl_slist_append(t.headers, "Expect:");
+      curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     }
 
     const CURLMcode added = curl_multi_add_handle(multi_, e);
@@ -412,7 +462,9 @@ class HttpClient::Impl final {
       // A new response begins (after a redirect or an interim 1xx); forget the previous one.
       t.headerStatus = 0;
       t.contentLength = -1;
+      t.retryAfter = -1;
       t.body.clear();
+      t.received = 0;
       const std::size_t space = line.find(' ');
       if (space != std::string_view::npos) {
         const std::string_view code = line.substr(space + 1);
@@ -425,12 +477,21 @@ class HttpClient::Impl final {
       if (ec == std::errc() && end == value.data() + value.size() && length >= 0) {
         t.contentLength = length;
       }
+    } else if (StartsWithNoCase(line, "retry-after:")) {
+      const std::string_view value = Trim(line.substr(12));
+      int64_t seconds = -1;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+      if (ec == std::errc() && end == value.data() + value.size() && seconds >= 0) {
+        t.retryAfter = seconds;
+      }
     } else if (Trim(line).empty()) {
-      // End of headers: refuse an oversized body before any of it is written.
-      if (Is2xx(t.headerStatus) && t.spec.maxBytes >= 0 && t.contentLength > t.spec.maxBytes) {
-        t.failure = "download of " + std::to_string(t.contentLength) +
-                    " bytes exceeds the size limit of " + std::to_string(t.spec.maxBytes) +
-                    " bytes";
+      // End of headers: refuse an oversized body before any of it is written. A download only
+      // keeps a 2xx body; any other reply keeps its body whatever the status.
+      const bool kept = t.spec.kind != RequestKind::kDownload || Is2xx(t.headerStatus);
+      if (kept && t.spec.maxBytes >= 0 && t.contentLength > t.spec.maxBytes) {
+        t.failure = std::string(t.spec.kind == RequestKind::kDownload ? "download" : "reply") +
+                    " of " + std::to_string(t.contentLength) + " bytes exceeds the size limit of " +
+                    std::to_string(t.spec.maxBytes) + " bytes";
         return 0;
       }
     }
@@ -452,6 +513,10 @@ class HttpClient::Impl final {
         return CURL_WRITEFUNC_ERROR;
       }
     } else {
+      if (t.spec.maxBytes >= 0 && t.received + static_cast<int64_t>(n) > t.spec.maxBytes) {
+        t.failure = "reply exceeds the size limit of " + std::to_string(t.spec.maxBytes) + " bytes";
+        return CURL_WRITEFUNC_ERROR;
+      }
       t.body.insert(t.body.end(), data, data + n);
     }
     t.received += static_cast<int64_t>(n);
@@ -465,6 +530,7 @@ class HttpClient::Impl final {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     result.status = static_cast<int>(status);
     result.bytesReceived = t.received;
+    result.retryAfterSeconds = t.retryAfter;
     if (t.file != nullptr) {
       const bool closed = std::fclose(t.file) == 0;
       t.file = nullptr;
@@ -489,7 +555,7 @@ class HttpClient::Impl final {
         std::error_code ec;
         std::filesystem::remove(t.spec.partPath, ec);
       }
-    } else if (t.spec.kind == RequestKind::kText) {
+    } else if (t.spec.kind == RequestKind::kText || t.spec.kind == RequestKind::kPost) {
       result.text.assign(t.body.begin(), t.body.end());
     } else {
       result.body = std::move(t.body);
@@ -608,14 +674,36 @@ HttpClient::HttpClient(HttpClientOptions options)
 
 HttpClient::~HttpClient() = default;
 
+namespace {
+DownloadOptions LimitOnly(std::int64_t maxBytes) {
+  DownloadOptions options;
+  options.maxBytes = maxBytes;
+  return options;
+}
+}  // namespace
+
 RequestHandle HttpClient::GetText(const std::string& url, double timeoutSeconds,
-                                  HttpCallback callback) {
-  return impl_->Submit(RequestKind::kText, url, timeoutSeconds, std::move(callback));
+                                  HttpCallback callback, std::int64_t maxBytes) {
+  return impl_->Submit(RequestKind::kText, url, timeoutSeconds, std::move(callback),
+                       LimitOnly(maxBytes));
 }
 
 RequestHandle HttpClient::GetBytes(const std::string& url, double timeoutSeconds,
-                                   HttpCallback callback) {
-  return impl_->Submit(RequestKind::kBytes, url, timeoutSeconds, std::move(callback));
+                                   HttpCallback callback, std::int64_t maxBytes) {
+  return impl_->Submit(RequestKind::kBytes, url, timeoutSeconds, std::move(callback),
+                       LimitOnly(maxBytes));
+}
+
+RequestHandle HttpClient::PostText(const std::string& url, std::string body,
+                                   const std::string& contentType, double timeoutSeconds,
+                                   HttpCallback callback, std::int64_t maxBytes) {
+  return impl_->Submit(RequestKind::kPost, url, timeoutSeconds, std::move(callback),
+                       LimitOnly(maxBytes), {}, std::move(body), contentType);
+}
+
+RequestHandle HttpClient::FailLater(std::string error, HttpCallback callback) {
+  return impl_->Submit(RequestKind::kText, std::string(), 0.0, std::move(callback), {}, {}, {}, {},
+                       std::move(error));
 }
 
 RequestHandle HttpClient::GetImage(const std::string& url, double timeoutSeconds,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,8 +9,9 @@
 
 namespace engine {
 
-/// Web requests for the game: HTTP(S) GETs run by libcurl on one worker thread, with results
-/// handed back to the thread that calls Poll (the main thread, once at the start of each frame).
+/// Web requests for the game: HTTP(S) GETs and text POSTs run by libcurl on one worker thread, with
+/// results handed back to the thread that calls Poll (the main thread, once at the start of each
+/// frame).
 ///
 /// Contract:
 /// - All methods are called from that one thread. Callbacks only ever run inside Poll, never
@@ -28,10 +30,18 @@ class HttpClient final {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  /// GET whose body arrives in HttpResult::text. `timeoutSeconds` <= 0 means no limit.
-  RequestHandle GetText(const std::string& url, double timeoutSeconds, HttpCallback callback);
-  /// GET whose body arrives in HttpResult::body.
-  RequestHandle GetBytes(const std::string& url, double timeoutSeconds, HttpCallback callback);
+  /// GET whose body arrives in HttpResult::text. `timeoutSeconds` <= 0 means no limit. A reply
+  /// body (error pages too) larger than `maxBytes` fails with an error naming the limit;
+  /// negative means no limit.
+  RequestHandle GetText(const std::string& url, double timeoutSeconds, HttpCallback callback,
+                        std::int64_t maxBytes = -1);
+  /// GET whose body arrives in HttpResult::body; `maxBytes` as for GetText.
+  RequestHandle GetBytes(const std::string& url, double timeoutSeconds, HttpCallback callback,
+                         std::int64_t maxBytes = -1);
+  /// POST of `body` sent as `contentType` (a type with a CR or LF in it is refused); the reply
+  /// arrives in HttpResult::text, limited by `maxBytes` as for GetText.
+  RequestHandle PostText(const std::string& url, std::string body, const std::string& contentType,
+                         double timeoutSeconds, HttpCallback callback, std::int64_t maxBytes = -1);
   /// GET of an encoded image (asks for image/*); the bytes arrive in HttpResult::body
   /// undecoded, since decoding belongs to the renderer.
   RequestHandle GetImage(const std::string& url, double timeoutSeconds, HttpCallback callback);
@@ -42,6 +52,10 @@ class HttpClient final {
   /// downloads to the same path at once are not supported.
   RequestHandle DownloadToFile(const std::string& url, const std::filesystem::path& path,
                                DownloadOptions options, HttpCallback callback);
+
+  /// A request that never goes out: its callback runs at a later Poll with ok=false and
+  /// `error`, and it can be cancelled like any other (services without an address use it).
+  RequestHandle FailLater(std::string error, HttpCallback callback);
 
   /// Cancels a request whose callback has not run yet: its transfer is aborted and its
   /// callback runs once, at a later Poll, with cancelled=true (even when the transfer had
@@ -61,5 +75,12 @@ class HttpClient final {
   class Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+/// Whether `url` is an absolute http:// or https:// address with a host, and nothing else (no
+/// spaces or control characters, no name or password before the host).
+bool IsHttpUrl(const std::string& url);
+
+/// Whether the address's host is a loopback name or address (localhost, 127.x.x.x, [::1]).
+bool IsLoopbackUrl(const std::string& url);
 
 }  // namespace engine

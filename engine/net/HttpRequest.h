@@ -33,6 +33,8 @@ struct HttpResult {
   std::vector<uint8_t> body;
   /// Body bytes received; for a download, the bytes written to the file.
   int64_t bytesReceived = 0;
+  /// The reply's Retry-After in whole seconds (the delay form), or -1 when it had none.
+  int64_t retryAfterSeconds = -1;
 };
 
 using HttpCallback = std::function<void(HttpResult)>;

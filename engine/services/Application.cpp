@@ -12,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Report.h"
+#include "engine/net/HttpClient.h"
+#include "engine/services/OnlineServices.h"
 
 extern char** environ;
 
@@ -83,6 +85,11 @@ bool Application::isMobilePlatform() const {
 
 NetworkReachability Application::internetReachability() const {
   if (reachabilityOverride_) return *reachabilityOverride_;
+  // A services server on this machine is reached without any network interface.
+  if (const OnlineServices* services = OnlineServices::Current();
+      services != nullptr && services->configured() && IsLoopbackUrl(services->baseUrl())) {
+    return NetworkReachability::ReachableViaLocalAreaNetwork;
+  }
   const double now = engine_.clock().realtimeSinceStartup();
   if (reachabilityCheckedAt_ < 0.0 || now - reachabilityCheckedAt_ >= kReachabilityRefreshSeconds) {
     reachabilityCheckedAt_ = now;

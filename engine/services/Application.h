@@ -56,7 +56,8 @@ class Application final {
   const std::string& streamingAssetsPath() const { return streamingAssetsPath_; }
 
   /// ViaLocalArea while a network interface other than loopback is up with an address
-  /// (checked at most once a second), else NotReachable; or the override when one is set.
+  /// (checked at most once a second), or while the online services' address is a loopback
+  /// host; else NotReachable. The override, when one is set, wins.
   NetworkReachability internetReachability() const;
   void SetReachabilityOverride(std::optional<NetworkReachability> reachability);
 

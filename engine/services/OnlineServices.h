@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -24,12 +25,16 @@ struct OnlineServicesOptions {
   std::filesystem::path dataDir;
   /// Largest size of the analytics file before its oldest half is dropped.
   std::int64_t analyticsFileLimit = 1 << 20;
+  /// Analytics batches go out this often, or as soon as this many records wait.
+  double analyticsBatchSeconds = 10.0;
+  std::size_t analyticsBatchRecords = 50;
 };
 
 /// The outside services of one run: one HTTP client and the cloud storage, remote
 /// configuration and analytics layers over it, all at one base address. The app makes one
 /// and registers it as an engine system (its BeginFrame delivers the HTTP results); the game
-/// reaches it through `Current()`.
+/// reaches it through `Current()`. A base address that is not http(s) counts as none (logged).
+/// At destruction the unsent analytics get one short try (kept for a later run otherwise).
 ///
 /// Routes under the base address (served by tools/rmserver): "storage/<cloud path>",
 /// "config", "analytics" (POST of JSON lines), "ws/<request>", "promote/<file>".
@@ -55,11 +60,16 @@ class OnlineServices final : public EngineSystem {
   RemoteConfig& remoteConfig();
   Analytics& analytics();
 
+  /// The report's "analytics" section: event name -> count, and "userProperties".
+  nlohmann::json AnalyticsReport() const;
+
+  /// Delivers the HTTP results and deferred callbacks, and starts an analytics batch when due.
   void BeginFrame() override;
 
  private:
   class Impl;
   std::unique_ptr<Impl> impl_;
+  OnlineServices* previous_ = nullptr;
 };
 
 }  // namespace engine

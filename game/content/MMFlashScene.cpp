@@ -7,11 +7,16 @@
 #include "game/data/MMDataManager.h"
 #include "game/economy/MMAdsManager.h"
 #include "game/services/MMFireBaseData.h"
+#include "game/services/MMGameTime.h"
 #include "game/services/MMNotify.h"
 
 namespace ZOLT::MARBLE {
 
 void MMFlashScene::Start() {
+  // The run-long services bridge (it starts the services as it is enabled) and application
+  // hooks are made here, once, before anything else of the run can ask for them.
+  MMFireBaseData::Instance();
+  MMGameTime::Ensure();
   MMFireBaseData::LogEventOpeningScene("SceneFlash", "Opening", 1);
 
   MMDataManager& data = MMDataManager::Instance();

@@ -4,7 +4,8 @@
 
 namespace ZOLT::MARBLE {
 
-/// Entry component of the start-up scene. When it starts it logs the opening of
+/// Entry component of the start-up scene. When it starts it makes the services bridge and the
+/// application hooks (MMFireBaseData, MMGameTime) for the run, logs the opening of
 /// "SceneFlash", then, in this order: counts the launch for the rating prompt (unless the
 /// player has rated) and starts its clock when none runs; resets the wins of this run; adds
 /// the lives earned while the game was closed; schedules the daily reminder; stamps the

@@ -17,6 +17,7 @@ void MMGameRecorder::LateUpdate() {
     Capture(*controller);
     if (_game.get() == controller) ++_figures.frames;
   }
+  if (_quitAfterFirstGame && _hasGame && _figures.result != "running") engine().Quit();
 }
 
 void MMGameRecorder::OnApplicationQuit() {

@@ -63,6 +63,9 @@ class MMGameRecorder final : public engine::Component {
   /// Writes the "game" section when a game was seen and the "tutorial" section when a
   /// tutorial was.
   void WriteTo(engine::Report& report) const;
+  /// Ends the run as soon as the first classic game of it is won or lost (the level report
+  /// plays one game a run and wants its figures, not the menus after it). Off by default.
+  static void QuitAfterFirstGame(bool value) { _quitAfterFirstGame = value; }
   /// Levels whose stars the "player" section lists without a level catalogue.
   static constexpr int kReportedLevels = 20;
   /// Writes the "player" section: Gold, Live, LevelMain, HightMapClassic, TimesBoom,
@@ -75,6 +78,7 @@ class MMGameRecorder final : public engine::Component {
  private:
   void _CaptureTutorial(const MMMablesTutorialController& tutorial);
 
+  static inline bool _quitAfterFirstGame = false;
   engine::WeakRef<const MMMablesController> _game;
   bool _hasGame = false;
   Figures _figures;

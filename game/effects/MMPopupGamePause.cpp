@@ -15,6 +15,7 @@
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMMablesController.h"
 #include "game/services/MMFireBaseData.h"
+#include "game/services/MMGameTime.h"
 #include "game/tutorial/MMMablesTutorialController.h"
 
 namespace ZOLT::MARBLE {
@@ -126,6 +127,7 @@ void MMPopupGamePause::_StopPending() {
 
 void MMPopupGamePause::_Open(bool log) {
   MMGamePlayManager::getInstance().GamePause = true;
+  if (MMGameTime* hooks = MMGameTime::Instance()) hooks->_Plus1();
   if (log) {
     if (_isGamePlay) {
       MMFireBaseData::LogEventAtScene("SceneGPlay", "BtnSetting", "ClickBtn", 1);

@@ -198,7 +198,7 @@ TEST(EndToEndTest, BuiltInPlayerWinsTheAdventureLevelsByTheirLaws) {
     EXPECT_EQ(game["result"], "win") << game.dump(2);
     EXPECT_EQ(game["stars"], 3);
     if (run.level == 29) {
-      EXPECT_EQ(game["law_target"], 21);
+      EXPECT_EQ(game["law_target"], 11);
     }
   }
 }

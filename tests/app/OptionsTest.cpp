@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
 #include "engine/core/LocalClock.h"
+#include "tests/engine/net/LoopbackServer.h"
 
 namespace app {
 namespace {
@@ -34,7 +38,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
                          "12",         "--autoplay",
                          "--size",     "960x540",
                          "--clock",    "2027-05-06T23:00:00",
-                         "--ads",      "skip"},
+                         "--ads",      "skip",
+                         "--services", "http://127.0.0.1:8080/base"},
                         &err, NoEnv);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
@@ -54,6 +59,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->height, 540);
   EXPECT_EQ(o->clockTicks, engine::TicksFromDate(2027, 5, 6, 23, 0, 0));
   EXPECT_EQ(o->ads, engine::LocalAdNetwork::Mode::Skip);
+  EXPECT_EQ(o->services, "http://127.0.0.1:8080/base");
 
   // Without them: the menu after start-up, nobody plays, the portrait window.
   o = ParseOptions({}, &err, NoEnv);
@@ -95,6 +101,11 @@ TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
       {"--clock", "2027-13-01T00:00:00"},
       {"--ads"},
       {"--ads", "always"},
+      {"--services"},
+      {"--services", ""},
+      {"--services", "ftp://127.0.0.1/"},
+      {"--services", "127.0.0.1:8080"},
+      {"--services", "https://user:secret@services.example/"},
   };
   for (const auto& args : bad) {
     std::string err;
@@ -128,6 +139,23 @@ TEST(AppOptionsTest, DataFolderDefaultsFollowTheEnvironment) {
     };
     EXPECT_EQ(DefaultDataDir(env), c.expected);
   }
+}
+
+TEST(AppOptionsTest, ServicesAddressComesFromTheOptionElseTheEnvironment) {
+  static const char* value = nullptr;
+  const auto env = [](const char* name) -> const char* {
+    return std::string(name) == "ROLLAMARBLE_SERVICES" ? value : nullptr;
+  };
+  std::string err;
+  value = "https://services.example/";
+  EXPECT_EQ(ParseOptions({}, &err, env)->services, "https://services.example/");
+  EXPECT_EQ(ParseOptions({"--services", "http://127.0.0.1:9/"}, &err, env)->services,
+            "http://127.0.0.1:9/");
+  value = "";
+  EXPECT_EQ(ParseOptions({}, &err, env)->services, "");
+  value = "gopher://services.example/";
+  EXPECT_FALSE(ParseOptions({}, &err, env));
+  EXPECT_NE(err.find("ROLLAMARBLE_SERVICES"), std::string::npos) << err;
 }
 
 int RunApp(const std::string& args) {
@@ -201,6 +229,132 @@ TEST(AppRunTest, GameStartsToTheMenuAndADamagedBundleEndsTheRunWithThree) {
     ASSERT_TRUE(doc.contains("startupError"));
     EXPECT_NE(doc["startupError"].get<std::string>().find("resourcemap"), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+/// Runs the program with its output in `log`; the exit code.
+int RunAppLogged(const std::string& args, const std::filesystem::path& log) {
+  const std::string cmd =
+      std::string(ROLLAMARBLE_PATH) + " " + args + " >'" + log.string() + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(AppRunTest, AServicesAddressThatIsNotHttpIsRefusedInOneLine) {
+  const auto dir = std::filesystem::temp_directory_path() / "rollamarble-app-services";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  EXPECT_EQ(RunAppLogged("--headless --frames 1 --services file:///etc/passwd", dir / "log.txt"),
+            2);
+  const std::string log = Slurp(dir / "log.txt");
+  EXPECT_EQ(log,
+            "rollamarble: --services needs an http:// or https:// address with no name or password "
+            "in it\n");
+  EXPECT_NE(std::string(UsageText()).find("--services URL"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// A real game played without services: every event is counted once for the report and kept
+// in the data folder's analytics file.
+TEST(AppRunTest, TheReportCountsTheAnalyticsOfTheRun) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / "rollamarble-app-analytics";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string report = (dir / "r.json").string();
+  ASSERT_EQ(RunAppLogged("--headless --level 0 --autoplay --frames 3000 --data-dir " +
+                             (dir / "data").string() + " --content-dir " +
+                             std::string(GAME_CONTENT_DIR) + " --report " + report,
+                         dir / "log.txt"),
+            0);
+  const std::string log = Slurp(dir / "log.txt");
+  const std::string notice = "Online services: no address set; playing on the packaged content.";
+  ASSERT_NE(log.find(notice), std::string::npos) << log;
+  EXPECT_EQ(log.find(notice), log.rfind(notice)) << "said once";
+
+  std::ifstream in(report);
+  const auto doc = nlohmann::json::parse(in);
+  const nlohmann::json& analytics = doc["analytics"];
+  EXPECT_EQ(analytics["Gameplay_Begin_Map_1_Times"], 1) << analytics.dump(2);
+  EXPECT_EQ(analytics["SceneFlash_Opening"], 1);
+  EXPECT_EQ(analytics["TimeOpenAdd_ShowTime"], 1) << "never paused: the open time at quit";
+  EXPECT_EQ(analytics["userProperties"]["TotalBeginMap"], "1");
+
+  int beginLines = 0;
+  std::ifstream lines(dir / "data" / "analytics.jsonl");
+  for (std::string line; std::getline(lines, line);) {
+    const auto record = nlohmann::json::parse(line);
+    if (record.value("event", "") == "Gameplay_Begin_Map_1_Times") ++beginLines;
+  }
+  EXPECT_EQ(beginLines, 1);
+  fs::remove_all(dir);
+}
+
+// The same game with a services server on this machine: the configuration is fetched and every
+// analytics record arrives there, at the latest in the batch sent as the run ends.
+TEST(AppRunTest, WithAServicesAddressTheRunFetchesTheConfigurationAndDeliversItsAnalytics) {
+  namespace fs = std::filesystem;
+  engine::testing_http::LoopbackServer server;
+  std::mutex mutex;
+  int configRequests = 0;
+  std::vector<nlohmann::json> received;
+  server.routes().Get("/svc/config", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    ++configRequests;
+    res.set_content(R"({"link_resources": "\"http://cdn.example/\""})", "application/json");
+  });
+  server.routes().Post("/svc/analytics", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    std::istringstream lines(req.body);
+    for (std::string line; std::getline(lines, line);) {
+      received.push_back(nlohmann::json::parse(line));
+    }
+    res.status = 204;
+  });
+  ASSERT_TRUE(server.Start());
+
+  const auto dir = fs::temp_directory_path() / "rollamarble-app-services-run";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string report = (dir / "r.json").string();
+  ASSERT_EQ(
+      RunAppLogged("--headless --level 0 --autoplay --frames 3000 --data-dir " +
+                       (dir / "data").string() + " --content-dir " + std::string(GAME_CONTENT_DIR) +
+                       " --report " + report + " --services " + server.Url("/svc"),
+                   dir / "log.txt"),
+      0);
+  server.Stop();
+  EXPECT_EQ(Slurp(dir / "log.txt").find("no address set"), std::string::npos);
+
+  std::ifstream in(report);
+  const auto doc = nlohmann::json::parse(in);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(configRequests, 1);
+  std::map<std::string, int> events;
+  int properties = 0;
+  for (const nlohmann::json& record : received) {
+    if (record.contains("event")) ++events[record["event"].get<std::string>()];
+    if (record.contains("property")) ++properties;
+  }
+  EXPECT_EQ(events["Gameplay_Begin_Map_1_Times"], 1);
+  EXPECT_EQ(properties, 8);
+  // Everything the report counted was delivered, once.
+  for (const auto& [name, count] : doc["analytics"].items()) {
+    if (name != "userProperties") {
+      EXPECT_EQ(events[name], count.get<int>()) << name;
+    }
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

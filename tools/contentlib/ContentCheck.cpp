@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -217,6 +218,10 @@ void CheckAdventureLaws(const MMReadDataJson& catalogue, const engine::AssetBund
       fault = name + " clears the " +
               MARBLE::UIConvert::ConvertColorString(MMLawRules::OneColour(law)) +
               " marbles, but its tracks hold none: it would be won on its first frame";
+    } else if (MMLawRules::IsTwoColourLaw(law) &&
+               (data->NumberTwoMarble < 0 || data->NumberTwoMarble > 3)) {
+      fault = name + " has \"NumberTwoMarble\" " + std::to_string(data->NumberTwoMarble) +
+              ", which sets no target share (0 to 3 do)";
     } else if (MMLawRules::IsTwoColourLaw(law)) {
       const auto pair = MMLawRules::TwoColours(law);
       const int total = counts[pair[0]] + counts[pair[1]];
@@ -332,9 +337,17 @@ void CheckNoStrayBundleFiles(const fs::path& bundlesDir, const std::set<std::str
 }
 
 /// The data bundle's level files, read by the game's own catalogue, and what they name.
-void CheckLevelData(engine::Engine& eng, Bundles& bundles, std::vector<std::string>& problems) {
+/// The map kinds of the level files, for the map screen's picture list.
+struct CatalogueKinds {
+  std::vector<int> levelKinds;  // the map-kind number of every level, in level order
+  std::set<int> kinds;          // the numbers of map_kinds.json
+};
+
+CatalogueKinds CheckLevelData(engine::Engine& eng, Bundles& bundles,
+                              std::vector<std::string>& problems) {
+  CatalogueKinds out;
   engine::AssetBundle* data = bundles.contains("data") ? bundles["data"] : nullptr;
-  if (!data) return;
+  if (!data) return out;
   for (std::string_view text : {MMReadDataJson::kCollectionMarblesFile,
                                 MMReadDataJson::kMapKindsFile, MMReadDataJson::kLevelsFile}) {
     if (!data->Contains(text, engine::AssetKind::Text)) {
@@ -359,7 +372,57 @@ void CheckLevelData(engine::Engine& eng, Bundles& bundles, std::vector<std::stri
                          Quoted(it->second) + ", which bundle \"resourcemap\" does not hold");
     }
   }
+  for (int i = 0; i < catalogue.MainLevelsCount(); ++i) {
+    out.levelKinds.push_back(catalogue.GetMapKindNumber(i));
+  }
+  for (const auto& [kind, entry] : catalogue.MapKindJson()) {
+    out.kinds.insert(MMReadDataJson::MapKindNumber(kind));
+  }
   eng.DestroyImmediate(holder);
+  return out;
+}
+
+/// The map-kind picture lists (MMListAllMapKind, indexed by map-kind number) of the scenes:
+/// each picture is of a map kind of the level files, and every level's map kind has its picture,
+/// so every level button shows one. (A picture no resource holds fails the scene's load.)
+void CheckMapKindPictures(const std::vector<Document>& documents, const CatalogueKinds& catalogue,
+                          std::vector<std::string>& problems) {
+  std::function<void(const nlohmann::json&, const Document&)> walk =
+      [&](const nlohmann::json& objects, const Document& d) {
+        if (!objects.is_array()) return;
+        for (const auto& object : objects) {
+          if (!object.is_object()) continue;
+          for (const auto& c : object.value("components", nlohmann::json::array())) {
+            if (!c.is_object() || c.value("type", "") != "MMListAllMapKind") continue;
+            const nlohmann::json list = c.value("_allMapKind", nlohmann::json::array());
+            const std::string where = Describe(d) + ": the map-kind pictures (_allMapKind)";
+            for (std::size_t n = 0; n < list.size(); ++n) {
+              if (list[n].is_null()) continue;
+              const std::string picture = list[n].is_string() ? list[n].get<std::string>() : "";
+              const std::string entry = where + " entry " + std::to_string(n);
+              if (!catalogue.kinds.contains(static_cast<int>(n))) {
+                problems.push_back(entry + " shows " + Quoted(picture) + ", but " +
+                                   std::string(MMReadDataJson::kMapKindsFile) +
+                                   " has no map kind " + std::to_string(n));
+              }
+            }
+            std::set<int> reported;
+            for (std::size_t level = 0; level < catalogue.levelKinds.size(); ++level) {
+              const int n = catalogue.levelKinds[level];
+              if (n < 0 || reported.contains(n)) continue;
+              if (static_cast<std::size_t>(n) < list.size() && !list[n].is_null()) continue;
+              reported.insert(n);
+              problems.push_back(where + " have none for map kind " + std::to_string(n) +
+                                 " (first played at level " + std::to_string(level + 1) +
+                                 "): its level buttons would show no picture");
+            }
+          }
+          walk(object.value("children", nlohmann::json::array()), d);
+        }
+      };
+  for (const Document& d : documents) {
+    if (d.kind == engine::AssetKind::Scene) walk(d.doc.value("objects", nlohmann::json()), d);
+  }
 }
 
 /// Every scene and template document: those of the bundles (in bundle order), then the
@@ -501,10 +564,11 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir) {
   std::set<std::string> expectedFiles;
   Bundles bundles = AddBundles(eng, bundlesDir, *keys, expectedFiles, problems);
   CheckNoStrayBundleFiles(bundlesDir, expectedFiles, problems);
-  CheckLevelData(eng, bundles, problems);
+  const CatalogueKinds kinds = CheckLevelData(eng, bundles, problems);
 
   const std::vector<Document> documents = ReadDocuments(contentDir, bundles, problems);
   CheckDocumentRefs(documents, eng.assets(), problems);
+  CheckMapKindPictures(documents, kinds, problems);
   CheckScenesLoad(eng, documents, problems);
   CheckTemplatesBuild(eng, documents, bundles, problems);
   return problems;

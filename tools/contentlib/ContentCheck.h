@@ -15,8 +15,10 @@ namespace ZOLT::CORE {
 ///   has an MMLevel;
 /// - no adventure level would end on its first frame: a TIME_LAW has a time limit above 0, a
 ///   SCORE_BOSS_LAW a target score above 0, a one-colour law's colour is on the level's tracks,
-///   a two-colour law's target (MMLawRules::TwoColourTarget) is above 0; every "GameLaw" is a
-///   law (0 to 31);
+///   a two-colour law's "NumberTwoMarble" is one of 0 to 3 and its target
+///   (MMLawRules::TwoColourTarget) is above 0; every "GameLaw" is a law (0 to 31);
+/// - in a scene's map-kind picture list (MMListAllMapKind), every picture is of a map kind of
+///   the level files and exists, and every level's map kind has its picture;
 /// - every "template" an object of a scene or template names exists, and no scene still holds
 ///   an "extends" (only scene bundle sources are merged, by the packer);
 /// - every scene (built-in and bundled) loads, and every template builds, in a headless engine

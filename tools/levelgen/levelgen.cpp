@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -172,6 +173,91 @@ void AddBridge(MapKind& k, Vec2 at, float overDeg, float underDeg, float in, flo
   k.features.push_back({Feature::kExit, at + dir(underDeg) * out, 0.0f, {}, 0.0f});
   k.features.push_back({Feature::kExit, at - dir(overDeg) * in, 0.0f, {}, 0.0f});
   k.crossings.push_back(at);
+}
+
+/// A squarish spiral: like EllipseSpiral, but on superellipses of exponent `n` (2 is the
+/// ellipse; larger is closer to a rectangle with round corners).
+std::vector<Vec2> SquareSpiral(Vec2 c, float rx0, float ry0, float rx1, float ry1, float startDeg,
+                               float turns, float n, float leadIn = 0.0f) {
+  auto at = [&](float u) {
+    const float a = (startDeg + turns * 360.0f * u) * kPi / 180.0f;
+    const float ca = std::cos(a), sa = std::sin(a);
+    const float e = 2.0f / n;
+    const float px = std::copysign(std::pow(std::fabs(ca), e), ca);
+    const float py = std::copysign(std::pow(std::fabs(sa), e), sa);
+    return Vec2(c.x + (rx0 + (rx1 - rx0) * u) * px, c.y + (ry0 + (ry1 - ry0) * u) * py);
+  };
+  std::vector<Vec2> out;
+  if (leadIn > 0.0f) {
+    const Vec2 p0 = at(0.0f), d = at(0.002f) - p0;
+    const Vec2 unit = d / std::hypot(d.x, d.y);
+    const int k = std::max(1, static_cast<int>(std::ceil(leadIn)));
+    for (int i = k; i >= 1; --i) out.push_back(p0 - unit * (leadIn * static_cast<float>(i) / k));
+  }
+  const int steps = std::max(8, static_cast<int>(std::ceil(std::fabs(turns) * 48.0f)));
+  for (int i = 0; i <= steps; ++i) out.push_back(at(static_cast<float>(i) / steps));
+  return out;
+}
+
+/// A serpentine of `rows` horizontal runs from `top` downward, U-turns of radius `r` at the
+/// sides (rows 2r apart), from the left edge heading right or the right edge heading left;
+/// the last run is `last` long. `halfWidth` is where the U-turns reach.
+std::vector<Vec2> Rows(float top, int rows, float r, bool fromLeft, float last,
+                       float halfWidth = 4.4f) {
+  Pen p(fromLeft ? -halfWidth : halfWidth, top, fromLeft ? 0.0f : 180.0f);
+  p.Line(2 * halfWidth - r - 0.0f);
+  bool right = fromLeft;
+  for (int k = 1; k < rows; ++k) {
+    p.Arc(r, right ? -180.0f : 180.0f);
+    right = !right;
+    p.Line(k + 1 == rows ? last : 2 * halfWidth - 2 * r);
+  }
+  return p.points();
+}
+
+/// A serpentine of `cols` vertical runs from `left` rightward, 2r apart, from `top` down to
+/// `bottom` and back; the last run is `last` long.
+std::vector<Vec2> Columns(float left, float top, float bottom, int cols, float r, float last) {
+  Pen p(left, top, 270.0f);
+  p.Line(top - bottom - r);
+  bool down = true;
+  for (int k = 1; k < cols; ++k) {
+    p.Arc(r, down ? 180.0f : -180.0f);
+    down = !down;
+    p.Line(k + 1 == cols ? last : top - bottom - 2 * r);
+  }
+  return p.points();
+}
+
+Vec2 MirrorPoint(Vec2 p, bool flipX, bool flipY) {
+  return {flipX ? -p.x : p.x, flipY ? -p.y : p.y};
+}
+
+float MirrorHeading(float deg, bool flipX, bool flipY) {
+  if (flipX) deg = 180.0f - deg;
+  if (flipY) deg = -deg;
+  return deg;
+}
+
+/// Another map kind with the layout of `k` seen in a mirror: the same tracks, shooter and
+/// features on the other hand (and the chain still entering where the track starts).
+MapKind MirrorKind(const MapKind& k, int number, std::string title, bool flipX, bool flipY) {
+  std::vector<std::vector<Vec2>> tracks;
+  for (const auto& t : k.tracks) tracks.push_back(Mirrored(t, flipX, flipY));
+  MapKind m{number, std::move(title), tracks, MirrorPoint(k.shooter, flipX, flipY)};
+  for (Feature f : k.features) {
+    f.at = MirrorPoint(f.at, flipX, flipY);
+    f.rotationDeg = MirrorHeading(f.rotationDeg, flipX, flipY);
+    for (Vec2& q : f.path) q = MirrorPoint(q, flipX, flipY);
+    m.features.push_back(f);
+  }
+  for (Vec2 c : k.crossings) m.crossings.push_back(MirrorPoint(c, flipX, flipY));
+  return m;
+}
+
+/// Barriers standing still at `places`.
+void AddBarriers(MapKind& k, const std::vector<Vec2>& places) {
+  for (Vec2 p : places) k.features.push_back({Feature::kBarrier, p, 0, {}, 0.0f});
 }
 
 std::string KindId(int number) {
@@ -427,6 +513,200 @@ std::vector<MapKind> Designs() {
         {Feature::kBarrier, {0.0f, -2.4f}, 0, {{-1.0f, -2.4f}, {1.0f, -2.4f}}, 2.0f});
     kinds.push_back(k);
   }
+
+  // ---- the rest of the kinds 1 to 56 (all turned when built, so authored landscape)
+  auto kind = [&kinds](int number) -> const MapKind& {
+    return *std::find_if(kinds.begin(), kinds.end(),
+                         [number](const MapKind& k) { return k.number == number; });
+  };
+  auto spiral = [&kinds](int number, const char* title, Vec2 c, float rx0, float ry0, float rx1,
+                         float ry1, float start, float turns, float lead) {
+    kinds.push_back({number, title, {EllipseSpiral(c, rx0, ry0, rx1, ry1, start, turns, lead)}, c});
+  };
+  auto square = [&kinds](int number, const char* title, Vec2 c, float rx0, float ry0, float rx1,
+                         float ry1, float start, float turns, float n, float lead) {
+    kinds.push_back(
+        {number, title, {SquareSpiral(c, rx0, ry0, rx1, ry1, start, turns, n, lead)}, c});
+  };
+
+  // Spirals: in from each side and corner, either way round, the eye high or low.
+  spiral(2, "Drop Spiral", {0, 0}, 4.3f, 7.7f, 2.0f, 3.1f, 0, -1.5f, 3.0f);
+  spiral(9, "Left Whirl", {0, 0}, 4.3f, 7.6f, 1.9f, 2.9f, 180, 1.6f, 3.0f);
+  spiral(14, "Low Coil", {0, 0}, 4.35f, 7.7f, 2.0f, 3.0f, 270, -1.6f, 3.2f);
+  spiral(20, "Corner Swirl", {0, 0.3f}, 4.3f, 7.5f, 1.9f, 2.8f, 45, 1.55f, 2.0f);
+  spiral(27, "Side Coil", {0, -0.3f}, 4.3f, 7.5f, 2.0f, 3.0f, 135, -1.7f, 2.0f);
+  spiral(35, "High Spiral", {0, 1.3f}, 4.3f, 6.5f, 1.9f, 2.6f, 90, 1.5f, 3.0f);
+  spiral(43, "Low Spiral", {0, -1.3f}, 4.3f, 6.7f, 1.9f, 2.6f, 300, -1.5f, 2.5f);
+  spiral(50, "Round Spiral", {0, 0}, 4.3f, 6.2f, 1.9f, 2.4f, 90, -1.75f, 3.5f);
+
+  // Squarish spirals: frames that wind in.
+  square(11, "Square Spiral", {0, 0}, 4.3f, 7.6f, 2.1f, 3.0f, 225, -1.5f, 3.2f, 1.5f);
+  square(23, "Box Whirl", {0, 0}, 4.3f, 7.6f, 2.0f, 2.9f, 315, 1.55f, 3.2f, 1.5f);
+  square(34, "Tall Frame", {0, 0.4f}, 4.3f, 7.4f, 1.9f, 2.6f, 90, -1.8f, 2.8f, 3.0f);
+  square(49, "Low Frame", {0, -0.4f}, 4.3f, 7.4f, 1.9f, 2.6f, 270, 1.8f, 2.8f, 3.0f);
+  square(54, "Great Frame", {0, 0}, 4.35f, 7.8f, 1.9f, 2.6f, 180, -1.8f, 3.0f, 3.5f);
+
+  // Serpentines of rows.
+  kinds.push_back({4, "Zigzag", {Rows(7.6f, 6, 0.7f, true, 5.0f)}, {0.0f, -4.6f}});
+  kinds.push_back(
+      {10, "Rising Rows", {Mirrored(Rows(7.6f, 5, 0.8f, false, 4.5f), false, true)}, {0, 3.6f}});
+  kinds.push_back({22, "Fine Rows", {Rows(7.7f, 5, 0.68f, true, 4.2f, 4.3f)}, {0.0f, -3.2f}});
+  kinds.push_back({37, "Middle Rows", {Rows(4.6f, 6, 0.7f, false, 3.4f)}, {0.0f, -5.2f}});
+  kinds.push_back({45, "Long Zigzag", {Rows(7.7f, 7, 0.68f, true, 6.0f)}, {0.0f, -5.2f}});
+  {
+    // Three rows at the top, down the left side, a row along the bottom and up the right.
+    Pen p(4.4f, 7.6f, 180);
+    p.Line(7.5f)
+        .Arc(1.3f, 180)
+        .Line(6.2f)
+        .Arc(1.3f, -180)
+        .Line(6.2f)
+        .Arc(1.3f, 90)
+        .Line(6.6f)
+        .Arc(1.3f, 90)
+        .Line(6.2f)
+        .Arc(1.3f, 90)
+        .Line(2.0f);
+    kinds.push_back({16, "Hook Rows", {p.points()}, {0.0f, -2.2f}});
+  }
+  {
+    // Rows at the top and rows at the bottom, joined down the right side; the shooter between.
+    Pen p(-4.4f, 7.7f, 0);
+    p.Line(8.0f)
+        .Arc(0.8f, -180)
+        .Line(7.2f)
+        .Arc(0.8f, 180)
+        .Line(7.2f)
+        .Arc(0.8f, -90)
+        .Line(7.4f)
+        .Arc(0.8f, -90)
+        .Line(7.2f)
+        .Arc(0.8f, 180)
+        .Line(7.2f)
+        .Arc(0.8f, -180)
+        .Line(5.0f);
+    kinds.push_back({29, "Two Blocks", {p.points()}, {0.0f, 0.0f}});
+  }
+
+  // Columns.
+  kinds.push_back({13, "Broad Columns", {Columns(-4.1f, 7.9f, -1.6f, 4, 1.1f, 7.0f)}, {0, -5.4f}});
+  kinds.push_back({6,
+                   "Low Columns",
+                   {Mirrored(Columns(-4.2f, 7.9f, -0.4f, 5, 0.95f, 6.2f), true, true)},
+                   {0.0f, 4.8f}});
+  kinds.push_back({39, "Narrow Columns", {Columns(-4.3f, 7.9f, -1.2f, 7, 0.7f, 6.0f)}, {0, -5.0f}});
+  {
+    // Columns across the top, then down the right side and back along the bottom.
+    Pen p(-4.2f, 7.9f, 270);
+    p.Line(6.2f)
+        .Arc(0.9f, 180)
+        .Line(5.3f)
+        .Arc(0.9f, -180)
+        .Line(5.3f)
+        .Arc(0.9f, 180)
+        .Line(5.3f)
+        .Arc(0.9f, -180)
+        .Line(12.5f)
+        .Arc(1.2f, -90)
+        .Line(4.5f)
+        .Arc(1.2f, -90)
+        .Line(2.0f);
+    kinds.push_back({25, "Column Hook", {p.points()}, {-0.6f, -3.0f}});
+  }
+  kinds.push_back({52,
+                   "Right Columns",
+                   {Mirrored(Columns(-4.3f, 7.9f, -1.0f, 6, 0.8f, 6.4f), true, false)},
+                   {0.0f, -5.0f}});
+
+  // Horseshoes and loops.
+  kinds.push_back(MirrorKind(kind(5), 7, "Arch", true, false));
+  kinds.push_back(MirrorKind(kind(58), 31, "Bowl", true, true));
+  {
+    // Up the left, over the top, down the right and up the middle to a hole above the shooter.
+    Pen p(-4.3f, -8.0f, 90);
+    p.Line(11.0f).Arc(4.3f, -180).Line(9.4f).Arc(1.45f, -180).Line(6.2f);
+    kinds.push_back({19, "Hairpin Arch", {p.points()}, {-0.4f, -5.6f}});
+  }
+  kinds.push_back(MirrorKind(kind(19), 44, "Hairpin Arch Right", true, false));
+
+  // Two tracks.
+  kinds.push_back(
+      {15,
+       "Twin Rows",
+       {Rows(7.7f, 3, 1.0f, false, 5.0f), Mirrored(Rows(7.7f, 3, 1.0f, false, 5.0f), true, true)},
+       {0, 0}});
+  {
+    Pen p(-4.3f, 8.0f, 270);
+    p.Line(14.4f).Arc(1.0f, 180).Line(12.0f).Arc(0.9f, -90).Line(0.6f);
+    const auto left = p.points();
+    kinds.push_back({21, "Twin Columns", {left, Mirrored(left, true, true)}, {0, 0}});
+  }
+  kinds.push_back(MirrorKind(kind(60), 28, "Twin Snails Left", true, false));
+  kinds.push_back(MirrorKind(kind(12), 38, "Twin Folds Right", true, false));
+  kinds.push_back(MirrorKind(kind(24), 46, "Twin Hairpins Left", true, false));
+  kinds.push_back(MirrorKind(kind(15), 53, "Twin Rows Left", true, false));
+
+  // Tunnels on rows and spirals.
+  {
+    MapKind k{18, "Tunnel Zigzag", {Rows(7.6f, 6, 0.75f, false, 4.0f)}, {0.0f, -4.8f}};
+    AddTunnel(k, {0.8f, 6.1f}, 0, 1.5f);
+    AddTunnel(k, {-0.7f, 3.1f}, 0, 1.5f);
+    kinds.push_back(k);
+  }
+  {
+    MapKind k{26, "Tunnel Cascade", {Rows(7.5f, 4, 1.3f, true, 4.6f)}, {0.0f, -5.8f}};
+    AddTunnel(k, {0.2f, 7.5f}, 0, 1.5f);
+    AddTunnel(k, {0.8f, 2.3f}, 0, 1.5f);
+    kinds.push_back(k);
+  }
+  {
+    // A long straight down the left runs through a tunnel before the spiral.
+    MapKind k{36,
+              "Tunnel Coil",
+              {EllipseSpiral({0, 0}, 4.3f, 7.7f, 2.0f, 3.0f, 180, 1.55f, 6.0f)},
+              {0, 0}};
+    AddTunnel(k, {-4.39f, 3.0f}, 270, 1.5f);
+    kinds.push_back(k);
+  }
+  {
+    MapKind k = MirrorKind(kind(64), 42, "Tunnel Rows Right", true, false);
+    kinds.push_back(k);
+  }
+
+  // Bridges: a loop that passes under its own start, on the other hand or upside down.
+  kinds.push_back(MirrorKind(kind(65), 30, "Bridge Loop Right", true, false));
+  kinds.push_back(MirrorKind(kind(65), 40, "Low Bridge Loop", false, true));
+  kinds.push_back(MirrorKind(kind(65), 51, "Low Bridge Right", true, true));
+
+  // Barriers in the field.
+  {
+    MapKind k{32,
+              "Barrier Coil",
+              {EllipseSpiral({0, 0}, 4.3f, 7.7f, 2.4f, 3.6f, 90, -1.35f, 3.0f)},
+              {0, 0}};
+    AddBarriers(k, {{0.0f, 2.3f}, {0.0f, -2.3f}});
+    kinds.push_back(k);
+  }
+  {
+    MapKind k{47, "Barrier Rows", {Rows(7.6f, 4, 1.3f, false, 4.0f)}, {0.0f, -5.4f}};
+    // Beside and below the shooter, and one sliding along the left of its field: they take
+    // some shots, not the way up the middle.
+    AddBarriers(k, {{-3.0f, -6.9f}, {3.0f, -6.9f}});
+    k.features.push_back(
+        {Feature::kBarrier, {-2.7f, -3.3f}, 0, {{-3.6f, -3.3f}, {-1.8f, -3.3f}}, 2.5f});
+    kinds.push_back(k);
+  }
+  {
+    MapKind k{55,
+              "Barrier Frame",
+              {SquareSpiral({0, 0}, 4.3f, 7.6f, 2.8f, 4.0f, 270, 1.1f, 3.0f, 3.0f)},
+              {0, 0}};
+    // One, high above the shooter: two beside it blocked most shots.
+    AddBarriers(k, {{0.0f, 2.9f}});
+    kinds.push_back(k);
+  }
+  std::sort(kinds.begin(), kinds.end(),
+            [](const MapKind& a, const MapKind& b) { return a.number < b.number; });
   return kinds;
 }
 
@@ -831,23 +1111,34 @@ std::string TemplateJson(const MapKind& k, const FeatureTemplates& ft) {
 
 // ---- levels
 
-enum Law {
-  DEFAUL_LAW = 0,
-  RED_LAW = 1,
-  TIME_LAW = 8,
-  SCORE_LAW = 9,
-  BLUE_GREEN_LAW = 16,
-  YELLOW_ORANGE_LAW = 25,
-  SCORE_BOSS_LAW = 31
-};
+enum Law { DEFAUL_LAW = 0, TIME_LAW = 8, SCORE_LAW = 9, SCORE_BOSS_LAW = 31 };
 
 struct Adventure {
   int index;
   int law;
   int numberTwoMarble;
   int timeLaw;
-  int scoreLaw;
 };
+
+// The basic colours (0 RED .. 6 VIOLET) in the order the laws name them: RED, BLUE, GREEN,
+// YELLOW, ORANGE, INDIGO, VIOLET. One-colour laws 1..7 run RED BLUE GREEN YELLOW INDIGO ORANGE
+// VIOLET; two-colour laws 10..30 are the pairs of the first order, in order.
+constexpr int kLawPairOrder[] = {0, 4, 3, 2, 1, 5, 6};
+constexpr int kOneColourLaw[] = {0, 4, 3, 2, 5, 1, 6};
+
+/// The colours a law needs on the board.
+std::vector<int> LawColours(int law) {
+  if (law >= 1 && law <= 7) return {kOneColourLaw[law - 1]};
+  if (law >= 10 && law <= 30) {
+    int n = 10;
+    for (int a = 0; a < 7; ++a) {
+      for (int b = a + 1; b < 7; ++b, ++n) {
+        if (n == law) return {kLawPairOrder[a], kLawPairOrder[b]};
+      }
+    }
+  }
+  return {};
+}
 
 // Small deterministic generator, so the files only change when this program does.
 struct Lcg {
@@ -861,28 +1152,28 @@ struct Lcg {
 
 int ColoursFor(int index) {
   if (index < 6) return 3;
-  if (index < 15) return 4;
-  if (index < 28) return 5;
-  if (index < 44) return 6;
+  if (index < 18) return 4;
+  if (index < 40) return 5;
+  if (index < 80) return 6;
   return 7;
 }
 
-// The first colours of a level: which basic colours it draws from (0 RED .. 6 VIOLET).
+// The first colours of a level: which basic colours it draws from (0 RED .. 6 VIOLET); an
+// adventure level's palette holds the colours its law counts.
 std::vector<int> Palette(int index, int count, const Adventure* adv) {
   std::vector<int> all = {0, 4, 3, 2, 6, 1, 5};  // red, blue, green, yellow, violet, orange, indigo
   std::rotate(all.begin(), all.begin() + (index % 3), all.begin() + 4);
   std::vector<int> pal(all.begin(), all.begin() + count);
-  auto ensure = [&](int c) {
-    if (std::find(pal.begin(), pal.end(), c) == pal.end()) pal.back() = c;
-  };
-  if (adv && adv->law == RED_LAW) ensure(0);
-  if (adv && adv->law == BLUE_GREEN_LAW) {
-    ensure(4);
-    if (std::find(pal.begin(), pal.end(), 3) == pal.end()) pal[0] = 3;
-  }
-  if (adv && adv->law == YELLOW_ORANGE_LAW) {
-    ensure(2);
-    if (std::find(pal.begin(), pal.end(), 1) == pal.end()) pal[0] = 1;
+  if (!adv) return pal;
+  const std::vector<int> wanted = LawColours(adv->law);
+  std::size_t slot = pal.size();
+  for (int c : wanted) {
+    if (std::find(pal.begin(), pal.end(), c) != pal.end()) continue;
+    // Replace a colour the law does not need, from the back.
+    while (slot > 0 && std::find(wanted.begin(), wanted.end(), pal[slot - 1]) != wanted.end())
+      --slot;
+    if (slot == 0) break;
+    pal[--slot] = c;
   }
   return pal;
 }
@@ -938,6 +1229,38 @@ void EnsureEveryColour(std::string& one, const std::string& two, const std::vect
 
 }  // namespace
 
+/// Shots the built-in player takes per marble of the chain on each map kind (classic levels,
+/// median of seeds 1 to 3, averaged over the kind's levels; from `rmlevels --seeds 1,2,3`):
+/// two-track kinds, barriers and tight tracks take more. A level carries fewer marbles on a
+/// kind that takes more shots, so the difficulty follows the level and not the map.
+float ShotsPerMarble(int kind) {
+  static const std::map<int, float> measured = {
+      {1, 0.51f},  {2, 0.30f},  {3, 0.43f},  {4, 0.42f},  {5, 0.38f},  {6, 0.71f},  {7, 0.37f},
+      {8, 0.47f},  {9, 0.50f},  {10, 0.44f}, {11, 0.40f}, {12, 0.78f}, {13, 0.72f}, {14, 0.39f},
+      {15, 0.76f}, {16, 0.53f}, {17, 0.64f}, {18, 0.53f}, {19, 0.60f}, {20, 0.41f}, {21, 0.88f},
+      {22, 0.50f}, {23, 0.35f}, {24, 0.80f}, {25, 0.68f}, {26, 0.71f}, {27, 0.42f}, {28, 0.55f},
+      {29, 0.44f}, {30, 0.73f}, {31, 0.35f}, {32, 0.62f}, {33, 0.50f}, {34, 0.44f}, {35, 0.62f},
+      {36, 0.41f}, {37, 0.52f}, {38, 0.74f}, {39, 0.56f}, {40, 0.63f}, {41, 0.45f}, {42, 0.61f},
+      {43, 0.40f}, {44, 0.46f}, {45, 0.45f}, {46, 0.77f}, {47, 0.80f}, {48, 0.32f}, {49, 0.47f},
+      {50, 0.38f}, {51, 0.60f}, {52, 0.55f}, {53, 0.78f}, {54, 0.43f}, {55, 0.80f}, {56, 0.34f},
+      {57, 0.43f}, {58, 0.35f}, {60, 0.75f}, {63, 0.53f}, {64, 0.56f}, {65, 0.80f}, {66, 0.56f}};
+  const auto it = measured.find(kind);
+  return it == measured.end() ? 0.5f : it->second;
+}
+
+/// A boss level's target score: about four fifths of what the built-in player scores by
+/// clearing the chain (some 15 points a marble), in steps of 50, so the boss falls before the
+/// tracks are empty.
+int BossTarget(int marbles) {
+  return std::max(300, marbles * 12 / 50 * 50);
+}
+
+/// The marbles a kind carries for a level that wants `marbles` on a typical kind.
+int MarblesOn(int kind, int marbles) {
+  const float weight = std::clamp(0.47f / ShotsPerMarble(kind), 0.6f, 1.25f);
+  return static_cast<int>(std::lround(static_cast<float>(marbles) * weight));
+}
+
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const fs::path root = argc > 1 ? argv[1] : "content";
@@ -962,15 +1285,94 @@ int main(int argc, char** argv) {
         << TemplateJson(k, features);
   }
 
-  // Which map kind each block of four levels plays on: short one-track maps first, two-track
-  // and long spirals later; then the maps with tunnels, a bridge and barriers, and from level
-  // 72 on earlier maps again with longer chains.
-  const std::vector<int> order = {1,  57, 3,  5,  12, 8,  63, 58, 24, 41, 56, 33, 60, 17, 48,
-                                  64, 65, 66, 41, 33, 64, 48, 65, 63, 66, 60, 56, 64, 17, 65};
-  const std::vector<Adventure> adventures = {
-      {9, RED_LAW, 0, 0, 0},    {19, TIME_LAW, 0, 150, 0},        {29, BLUE_GREEN_LAW, 2, 0, 0},
-      {39, SCORE_LAW, 0, 0, 0}, {49, YELLOW_ORANGE_LAW, 3, 0, 0}, {59, SCORE_BOSS_LAW, 0, 0, 1000}};
-  const int levelCount = static_cast<int>(order.size()) * 4;
+  // How many marbles a level starts with: rising slowly over the game and faster through
+  // each ten levels, back down after each adventure level (the tenth). Each track holds at
+  // most 70 % of its length in marbles, so a level plays on a map kind that holds its chain.
+  constexpr int kLevelCount = 200;
+  auto wantedMarbles = [](int i) {
+    return static_cast<int>(std::lround(20.0 + 0.12 * i + 0.9 * (i % 10)));
+  };
+  auto capacity = [&](std::size_t kindIndex) {
+    int total = 0;
+    for (float length : lengths[kindIndex])
+      total += static_cast<int>(length * 0.7f / kMarbleSpacing);
+    return total;
+  };
+  // The map kind of each level: every kind once in the first levels (the plain one-track
+  // kinds first, then spirals and rows, then the two-track kinds and those with tunnels,
+  // bridges and barriers, as `introduction` lists them), then each level takes, of the kinds
+  // not played in the last 24 levels that hold its chain, the one played least often (the
+  // smallest first, so the large ones are left for the long chains later).
+  const std::vector<int> introduction = {
+      1,  57, 3,  5,  7,  58, 31, 13, 16, 19, 44, 2,  9,  14, 20, 8,  63, 27, 35, 43, 50,
+      10, 4,  22, 37, 6,  25, 33, 29, 11, 23, 41, 12, 64, 56, 24, 42, 34, 15, 18, 49, 21,
+      26, 54, 65, 60, 45, 30, 36, 28, 39, 66, 38, 40, 52, 46, 32, 17, 53, 51, 47, 48, 55};
+  for (const auto& k : kinds) {
+    if (std::count(introduction.begin(), introduction.end(), k.number) != 1) {
+      std::printf("the introduction lists %s %d times\n", KindId(k.number).c_str(),
+                  static_cast<int>(std::count(introduction.begin(), introduction.end(), k.number)));
+      return 1;
+    }
+  }
+  auto indexOf = [&](int number) {
+    return static_cast<std::size_t>(
+        std::find_if(kinds.begin(), kinds.end(),
+                     [&](const MapKind& k) { return k.number == number; }) -
+        kinds.begin());
+  };
+  std::vector<int> order;
+  std::vector<int> plays(kinds.size(), 0), lastPlayed(kinds.size(), -1000);
+  for (int i = 0; i < kLevelCount; ++i) {
+    std::size_t pick = kinds.size();
+    if (i < static_cast<int>(introduction.size())) pick = indexOf(introduction[i]);
+    if (pick == kinds.size()) {
+      for (std::size_t k = 0; k < kinds.size(); ++k) {
+        if (i - lastPlayed[k] < 24 || capacity(k) < MarblesOn(kinds[k].number, wantedMarbles(i)))
+          continue;
+        if (pick == kinds.size() || plays[k] < plays[pick] ||
+            (plays[k] == plays[pick] && capacity(k) < capacity(pick))) {
+          pick = k;
+        }
+      }
+    }
+    if (pick == kinds.size()) {
+      std::printf("no map kind holds the %d marbles of level %d\n", wantedMarbles(i), i + 1);
+      return 1;
+    }
+    ++plays[pick];
+    lastPlayed[pick] = i;
+    order.push_back(kinds[pick].number);
+  }
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    if (plays[k] == 0) {
+      std::printf("%s is never played\n", KindId(kinds[k].number).c_str());
+      return 1;
+    }
+  }
+  // Every tenth level is an adventure level, the laws in turn (one colour, time, two colours,
+  // score) and the boss at levels 60, 120 and 200 (1-based): each law several times over the
+  // game. {level index, law, NumberTwoMarble, seconds of a time law}.
+  const std::vector<Adventure> adventures = {{9, 1, 0, 0},
+                                             {19, TIME_LAW, 0, 150},
+                                             {29, 16, 2, 0},
+                                             {39, SCORE_LAW, 0, 0},
+                                             {49, 25, 3, 0},
+                                             {59, SCORE_BOSS_LAW, 0, 0},
+                                             {69, 3, 0, 0},
+                                             {79, TIME_LAW, 0, 170},
+                                             {89, 12, 2, 0},
+                                             {99, SCORE_LAW, 0, 0},
+                                             {109, 2, 0, 0},
+                                             {119, SCORE_BOSS_LAW, 0, 0},
+                                             {129, TIME_LAW, 0, 180},
+                                             {139, 24, 3, 0},
+                                             {149, SCORE_LAW, 0, 0},
+                                             {159, 4, 0, 0},
+                                             {169, TIME_LAW, 0, 190},
+                                             {179, 18, 2, 0},
+                                             {189, SCORE_LAW, 0, 0},
+                                             {199, SCORE_BOSS_LAW, 0, 0}};
+  const int levelCount = kLevelCount;
 
   nlohmann::ordered_json levels = nlohmann::ordered_json::object();
   nlohmann::ordered_json mapKinds = nlohmann::ordered_json::object();
@@ -979,7 +1381,7 @@ int main(int argc, char** argv) {
 
   std::printf("\nlevel kind   colours marbles law\n");
   for (int i = 0; i < levelCount; ++i) {
-    const int kindNumber = order[i / 4];
+    const int kindNumber = order[static_cast<std::size_t>(i)];
     const auto kindIt = std::find_if(kinds.begin(), kinds.end(),
                                      [&](const MapKind& k) { return k.number == kindNumber; });
     const auto& kindLengths = lengths[static_cast<std::size_t>(kindIt - kinds.begin())];
@@ -990,16 +1392,17 @@ int main(int argc, char** argv) {
     const int colours = ColoursFor(i);
     const auto pal = Palette(i, colours, adv);
     Lcg rng{0x5eedull * 1000003ull + static_cast<std::uint64_t>(i) * 7919ull};
-    // Chain length grows with the level; each track holds at most 70 % of its length in marbles.
-    const int wanted = 26 + i;
+    // The chain shared over the tracks, each at most 70 % of its length.
     const int tracks = static_cast<int>(kindLengths.size());
     std::string one, two;
     int total = 0;
+    int left = MarblesOn(kindNumber, wantedMarbles(i));
     for (int t = 0; t < tracks; ++t) {
       const int cap = static_cast<int>(kindLengths[t] * 0.7f / kMarbleSpacing);
-      const int n = std::min(cap, (wanted + tracks - 1) / tracks);
+      const int n = std::min(cap, (left + (tracks - t) - 1) / (tracks - t));
       (t == 0 ? one : two) = Chain(rng, pal, n, i);
       total += n;
+      left -= n;
     }
     EnsureEveryColour(one, two, pal);
     const std::string id = "cm_" + std::to_string(i);
@@ -1014,7 +1417,7 @@ int main(int argc, char** argv) {
         {"IsBoss", law == SCORE_BOSS_LAW},
         {"NumberTwoMarble", adv ? adv->numberTwoMarble : 0},
         {"FItimeLaw", adv ? adv->timeLaw : 0},
-        {"ScoreLaw", adv ? adv->scoreLaw : 0},
+        {"ScoreLaw", law == SCORE_BOSS_LAW ? BossTarget(total) : 0},
         {"BounsGold", 20 + 5 * (i / 10)}};
     levels["map_" + std::to_string(i)] = {{"mapkind", KindId(kindNumber)}, {"collection", id}};
     std::printf("%5d %s %7d %7d %d\n", i, KindId(kindNumber).c_str(), colours, total, law);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/net/HttpClient.h"
+#include "tests/engine/net/LoopbackServer.h"
 
 namespace engine {
 namespace {
@@ -116,15 +117,7 @@ int ClosedLoopbackPort() {
   return port;
 }
 
-// Runs `server` (already bound) on `thread` and returns once it accepts connections: a stop()
-// that comes before the server loop has started is lost, and the join then never returns.
-void ListenInBackground(httplib::Server& server, std::thread& thread) {
-  thread = std::thread([&server] { server.listen_after_bind(); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!server.is_running() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
+using testing_http::ListenInBackground;
 
 class HttpClientTest : public testing::Test {
  protected:
@@ -188,6 +181,15 @@ class HttpClientTest : public testing::Test {
                                  WaitForRelease(std::chrono::seconds(20));
                                  return false;
                                });
+    });
+
+    server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+    });
+    server_.Get("/busy", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 429;
+      res.set_header("Retry-After", "17");
+      res.set_content("later", "text/plain");
     });
 
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -422,6 +424,112 @@ INSTANTIATE_TEST_SUITE_P(HttpClient, HttpClientSizeLimitTest,
                                          SizeLimitCase{"/chunked", 50000, true},
                                          SizeLimitCase{"/chunked", 49999, false},
                                          SizeLimitCase{"/chunked", 1000, false}));
+
+TEST_F(HttpClientTest, TextAndBytesRepliesOverTheLimitFail) {
+  struct Case {
+    bool bytes;
+    const char* route;  // 5000 bytes, with or without a Content-Length
+    int64_t limit;
+    bool ok;
+  };
+  const Case cases[] = {
+      {false, "/sized", 5000, true},   {false, "/sized", 4999, false},
+      {false, "/chunked", 5000, true}, {false, "/chunked", 4999, false},
+      {true, "/sized", 4999, false},   {true, "/chunked", 100, false},
+      {true, "/chunked", -1, true},
+  };
+  HttpClient client;
+  std::vector<Completion> completions(std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string url = Url(std::string(c.route) + "?n=5000");
+    if (c.bytes) {
+      client.GetBytes(url, 5, completions[i].Callback(), c.limit);
+    } else {
+      client.GetText(url, 5, completions[i].Callback(), c.limit);
+    }
+  }
+  ASSERT_TRUE(PollUntil(client, [&] { return client.pendingCount() == 0; }));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const HttpResult& r = completions[i].result;
+    SCOPED_TRACE(std::string(c.bytes ? "bytes " : "text ") + c.route + " " +
+                 std::to_string(c.limit));
+    EXPECT_EQ(r.ok, c.ok) << r.error;
+    if (c.ok) {
+      EXPECT_EQ(c.bytes ? r.body.size() : r.text.size(), 5000u);
+    } else {
+      EXPECT_THAT(r.error, HasSubstr("limit of " + std::to_string(c.limit)));
+      EXPECT_LE(r.bytesReceived, c.limit);
+    }
+  }
+}
+
+TEST_F(HttpClientTest, PostSendsItsBodyAndTypeAndReadsTheReply) {
+  HttpClient client;
+  Completion posted, refused, busy;
+  client.PostText(Url("/echo"), "{\"a\":1}\n{\"b\":2}\n", "application/x-ndjson", 5,
+                  posted.Callback());
+  // A type that would smuggle another header in never leaves.
+  client.PostText(Url("/echo"), "x", "text/plain\r\nX-Evil: 1", 5, refused.Callback());
+  client.GetText(Url("/busy"), 5, busy.Callback());
+  ASSERT_TRUE(PollUntil(client, [&] { return client.pendingCount() == 0; }));
+
+  EXPECT_TRUE(posted.result.ok) << posted.result.error;
+  EXPECT_EQ(posted.result.text, "application/x-ndjson|{\"a\":1}\n{\"b\":2}\n");
+  EXPECT_EQ(posted.result.retryAfterSeconds, -1);
+  EXPECT_FALSE(refused.result.ok);
+  EXPECT_EQ(refused.result.status, 0);
+  EXPECT_THAT(refused.result.error, HasSubstr("line break"));
+  EXPECT_EQ(busy.result.status, 429);
+  EXPECT_EQ(busy.result.retryAfterSeconds, 17);
+  EXPECT_EQ(busy.result.text, "later");
+}
+
+TEST_F(HttpClientTest, FailLaterArrivesAtALaterPollAndCanBeCancelled) {
+  HttpClient client;
+  Completion failed, cancelled;
+  client.FailLater("no services address", failed.Callback());
+  const RequestHandle handle = client.FailLater("no services address", cancelled.Callback());
+  EXPECT_TRUE(client.Cancel(handle));
+  EXPECT_EQ(failed.calls + cancelled.calls, 0);
+  ASSERT_TRUE(PollUntil(client, [&] { return client.pendingCount() == 0; }));
+  EXPECT_EQ(failed.calls, 1);
+  EXPECT_FALSE(failed.result.ok);
+  EXPECT_EQ(failed.result.error, "no services address");
+  EXPECT_EQ(cancelled.calls, 1);
+  EXPECT_TRUE(cancelled.result.cancelled);
+}
+
+TEST(HttpUrlTest, OnlyAbsoluteHttpAddressesWithAHostPass) {
+  struct Case {
+    const char* url;
+    bool http;
+    bool loopback;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080/", true, true},
+      {"https://LOCALHOST/base", true, true},
+      {"http://[::1]:9/", true, true},
+      {"https://example.com/api/", true, false},
+      {"ftp://127.0.0.1/", false, true},
+      {"file:///etc/passwd", false, false},
+      {"http://", false, false},
+      {"127.0.0.1:8080", false, true},
+      {"http://exa mple.com/", false, false},
+      {"https://user:secret@example.com/", false, false},
+      {"http://user@127.0.0.1/", false, true},
+      {"http://example.com/\n", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(IsHttpUrl(c.url), c.http);
+    if (c.http) {
+      EXPECT_EQ(IsLoopbackUrl(c.url), c.loopback);
+    }
+  }
+}
 
 TEST_F(HttpClientTest, ProgressIsMonotonicAndEndsAtTheTotal) {
   struct Case {

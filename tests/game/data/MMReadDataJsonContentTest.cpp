@@ -171,6 +171,31 @@ TEST_F(MMReadDataJsonContentTest, ClassicAndAdventureLevels) {
   EXPECT_TRUE(laws.contains(9) || laws.contains(31)) << "a score law";
 }
 
+TEST_F(MMReadDataJsonContentTest, TheLevelPlanCoversEveryMapKindAndCyclesTheLaws) {
+  ASSERT_TRUE(loaded_) << loadError_;
+  ASSERT_GE(data().MainLevelsCount(), 200);
+  std::set<int> kinds;
+  for (const auto& [id, entry] : data().MapKindJson())
+    kinds.insert(MMReadDataJson::MapKindNumber(id));
+  for (int n = 1; n <= 57; ++n) EXPECT_TRUE(kinds.contains(n)) << "map kind " << n;
+  // Every tenth level (from the tenth) is an adventure level and no other is; each law class
+  // comes back, the boss too.
+  std::map<std::string, int> classes;
+  for (int i = 0; i < data().MainLevelsCount(); ++i) {
+    const int law = data().CollectionMarbles(i)->GameLaw;
+    EXPECT_EQ(law != 0, i % 10 == 9) << "level " << i + 1 << " law " << law;
+    if (law == 0) continue;
+    classes[law <= 7    ? "one colour"
+            : law == 8  ? "time"
+            : law == 9  ? "score"
+            : law <= 30 ? "two colours"
+                        : "boss"]++;
+  }
+  for (const char* c : {"one colour", "time", "score", "two colours", "boss"}) {
+    EXPECT_GE(classes[c], 2) << c;
+  }
+}
+
 TEST_F(MMReadDataJsonContentTest, ColoursAndLengthsGrowWithTheLevels) {
   ASSERT_TRUE(loaded_) << loadError_;
   const int count = data().MainLevelsCount();

@@ -6,6 +6,7 @@
 #include "game/effects/MMPopupGamePause.h"
 #include "game/gameplay/MMGamePlayManager.h"
 #include "game/gameplay/MMMablesController.h"
+#include "game/services/MMGameTime.h"
 #include "tests/engine/EngineTestUtil.h"
 
 namespace ZOLT::MARBLE {
@@ -28,6 +29,7 @@ class MMPopupGamePauseTest : public ::testing::Test {
     pause_->_PanelPause = panel_;
     pause_->_animPause = anim_;
     pause_->_controller = controller_;
+    hooks_ = &engine_.CreateObject("MMGameTime").AddComponent<MMGameTime>();
     frames_.Step();
   }
   ~MMPopupGamePauseTest() override { MMGamePlayManager::ResetInstanceForTests(); }
@@ -40,12 +42,14 @@ class MMPopupGamePauseTest : public ::testing::Test {
   engine::Animator* anim_ = nullptr;
   engine::GameObject* panel_ = nullptr;
   MMPopupGamePause* pause_ = nullptr;
+  MMGameTime* hooks_ = nullptr;
 };
 
 TEST_F(MMPopupGamePauseTest, OpeningFreezesPlayAfterTheOpeningAnimation) {
   pause_->Show();
   EXPECT_TRUE(panel_->activeSelf());
   EXPECT_TRUE(MMGamePlayManager::getInstance().GamePause);
+  EXPECT_EQ(hooks_->flagFocus(), 1) << "a paused run sends no open time at quit";
   frames_.Step(12);  // 0.2 s
   EXPECT_EQ(TimeScale(), 1.0f);
   frames_.Step(12);  // 0.4 s
@@ -86,6 +90,7 @@ TEST_F(MMPopupGamePauseTest, PauseAfterTheGameEndedDoesNothing) {
   frames_.Step(30);
   EXPECT_FALSE(panel_->activeSelf());
   EXPECT_FALSE(MMGamePlayManager::getInstance().GamePause);
+  EXPECT_EQ(hooks_->flagFocus(), 0);
   EXPECT_EQ(TimeScale(), 1.0f);
 }
 

@@ -344,6 +344,10 @@ TEST(ContentPackTest, CheckRefusesAdventureLevelsThatEndOnTheirFirstFrame) {
        "mk_01",
        R"({ "CollectionMarbleOne": "00000000", "GameLaw": -1 })",
        {"\"GameLaw\" -1 is not a law"}},
+      {"two colours with a target share no game knows",
+       "mk_01",
+       R"({ "CollectionMarbleOne": "0000000004000000", "GameLaw": 10, "NumberTwoMarble": 4 })",
+       {"RED_BLUE_LAW", "\"NumberTwoMarble\" 4"}},
   };
 
   PackFixture fixture;
@@ -388,6 +392,36 @@ TEST(ContentPackTest, CheckRefusesAdventureLevelsThatEndOnTheirFirstFrame) {
     EXPECT_TRUE(AnyContains(problems, parts)) << Joined(problems);
   }
   EXPECT_EQ(problems.size(), bad) << Joined(problems);
+}
+
+TEST(ContentPackTest, CheckNamesMapKindPicturesThatAreMissingOrOfNoMapKind) {
+  PackFixture fixture;
+  // Kinds 1, 3 and 4 exist; levels play 1, 3 and 4. The list shows 1 (fine), 2 (no such
+  // kind), 3 (a picture no resource holds) and nothing for 4.
+  WriteText(fixture.source() / "data" / "map_kinds.json",
+            R"({ "mk_01": { "mk_name": "FixtureTrack" }, "mk_03": { "mk_name": "FixtureTrack" },
+                 "mk_04": { "mk_name": "FixtureTrack" } })");
+  WriteText(fixture.source() / "data" / "levels.json",
+            R"({ "map_0": { "mapkind": "mk_01", "collection": "cm_0" },
+                 "map_1": { "mapkind": "mk_03", "collection": "cm_1" },
+                 "map_2": { "mapkind": "mk_04", "collection": "cm_0" },
+                 "map_3": { "mapkind": "mk_04", "collection": "cm_1" } })");
+  WriteText(fixture.source() / "scenes" / "menuscene" / "FixtureMenu.json", R"({ "objects": [
+    { "name": "FixtureMenuRoot", "children": [
+      { "name": "MapKinds", "tag": "MapKind", "components": [
+        { "type": "MMListAllMapKind", "_allMapKind": [null, "dot", "logo", "no_such_picture"] } ] } ] },
+    { "id": "decor", "name": "Decor", "template": "FixtureDecor" } ] })");
+  fixture.Build();
+  const auto problems = ContentCheck::Run(fixture.out());
+  EXPECT_TRUE(AnyContains(problems, {"FixtureMenu", "entry 2", "\"logo\"", "no map kind 2"}))
+      << Joined(problems);
+  EXPECT_TRUE(AnyContains(problems, {"FixtureMenu", "_allMapKind",
+                                     "no sprite asset named "
+                                     "'no_such_picture'"}))
+      << Joined(problems);
+  EXPECT_TRUE(AnyContains(problems, {"FixtureMenu", "none for map kind 4", "level 3"}))
+      << Joined(problems);
+  EXPECT_EQ(problems.size(), 3u) << Joined(problems);
 }
 
 /// Runs the real tool; returns its exit status and its standard output.
