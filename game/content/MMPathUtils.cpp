@@ -72,22 +72,10 @@ bool MMPathUtils::IsPlainName(std::string_view name) {
 }
 
 std::string MMPathUtils::CloudPath(std::initializer_list<std::string_view> parts) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string path;
   for (const std::string_view part : parts) {
     if (!path.empty()) path += '/';
-    for (const char c : part) {
-      const auto u = static_cast<unsigned char>(c);
-      const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                         (u >= '0' && u <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-      if (plain) {
-        path += c;
-      } else {
-        path += '%';
-        path += kHex[u >> 4];
-        path += kHex[u & 0xF];
-      }
-    }
+    path += part;
   }
   return path;
 }

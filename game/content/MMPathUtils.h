@@ -29,8 +29,8 @@ class MMPathUtils final {
   /// Whether a text that came from outside (a server's version, a stamp map key) may stand
   /// as one part of a path: not empty, not "." or "..", no separator, no control character.
   static bool IsPlainName(std::string_view name);
-  /// A cloud path: the parts percent-encoded (all but letters, digits and "-._~") and joined
-  /// by '/', so no part can add a level or a query to the address it ends up in.
+  /// A cloud path: the parts joined by '/'. The cloud store percent-encodes each part on the
+  /// way out, so a part that passed IsPlainName can add no level or query to the address.
   static std::string CloudPath(std::initializer_list<std::string_view> parts);
 };
 

@@ -2,11 +2,12 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/game/content/LoopbackCloudStorage.h"
+#include "engine/services/OnlineServices.h"
 #include "tests/game/content/OnlineFixture.h"
 #include "tools/contentserver/ContentServer.h"
 
@@ -16,13 +17,23 @@ namespace {
 using namespace content_test;
 using contentserver::FaultRule;
 
-/// The update flow against the project's content server on loopback.
+/// The update flow against the project's content server on loopback, through the online
+/// services as the program makes them for --services.
 class ContentServerFlowTest : public UpdateFlowFixture {
  protected:
   void SetUp() override {
     UpdateFlowFixture::SetUp();
     PublishBundles(remote_, root() / "storage");
+    // The configuration announces the data version the game has, so only bundles move.
+    std::string version;
+    {
+      engine::Engine probe;
+      version = engine::Application(probe).version();
+    }
+    WriteText(root() / "config.json",
+              R"({"stable_version_data": {"android": {")" + version + R"(": 1}}})");
     ASSERT_EQ(server_.Start({.root = root()}), "");
+    url_ = server_.baseUrl();  // kept: the game still has the address once the server stops
   }
   void TearDown() override {
     server_.Stop();
@@ -42,16 +53,18 @@ class ContentServerFlowTest : public UpdateFlowFixture {
     }
     return routes;
   }
-  /// One start of the game with the server's address (none when `online` is false), run
-  /// until the content is loaded. Frames are paced a little so the server's answers, which
-  /// take real time, arrive within the flow's waits as they would on a device.
+  /// One start of the game with the services at the server's address (none when `online` is
+  /// false), run until the content is loaded. Frames are paced a little so the server's
+  /// answers, which take real time, arrive within the flow's waits as they would on a device.
   void Start(bool online, const std::function<void(OnlineRun&)>& check) {
     ResetGameState();
     OnlineRun run(packaged_.out(), data(), scratch_.path() / "unused", false);
-    LoopbackCloudStorage cloud(run.engine, server_.baseUrl());
+    std::optional<engine::OnlineServices> services;
     if (online) {
-      MMCloud::UseForTests(&cloud);
-      MMFireBaseDataTestAccess::ConfigurationIn(*MMFireBaseData::Instance());
+      engine::OnlineServicesOptions options;
+      options.baseUrl = url_;
+      services.emplace(std::move(options));
+      run.engine.AddSystem(&*services);
     }
     for (int frame = 0; frame < 60 * 120; ++frame) {
       run.driver.Step();
@@ -65,10 +78,11 @@ class ContentServerFlowTest : public UpdateFlowFixture {
     EXPECT_FALSE(StartupError::HasError()) << StartupError::Message();
     EXPECT_NE(MMDownLoadSceneManager::AssetData(), nullptr);
     check(run);
-    MMCloud::UseForTests(nullptr);
+    if (services) run.engine.RemoveSystem(&*services);
   }
 
   contentserver::ContentServer server_;
+  std::string url_;
 };
 
 TEST_F(ContentServerFlowTest, ChangedBundlesArriveOnceInOrderACutOneIsKeptOutAndComesNextTime) {

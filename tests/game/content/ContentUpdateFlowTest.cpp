@@ -144,13 +144,13 @@ TEST_F(ContentUpdateFlowTest, AMissingCloudStampLeavesThatBundleAsItIs) {
   EXPECT_EQ(MMDataManager::Instance().VersionAsset(), run->app.version());
 }
 
-TEST_F(ContentUpdateFlowTest, AnnouncedDataVersionChoosesNoPathOfItsOwn) {
+TEST_F(ContentUpdateFlowTest, AnnouncedDataVersionIsOnePathPartOrNothingIsFetched) {
   PublishBundles(packaged_, cloud());
   const struct {
     const char* version;
     const char* asked;  // the data request, "" for none
   } cases[] = {{"6", "Android/Resources/6/"},
-               {"6 beta?", "Android/Resources/6%20beta%3F/"},
+               {"6 beta?", "Android/Resources/6 beta?/"},
                {"..", ""},
                {"../6", ""},
                {"6/..", ""}};

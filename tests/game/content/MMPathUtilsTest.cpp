@@ -66,7 +66,7 @@ TEST(MMPathUtilsNoDataTest, RefusesEverySavePathWithoutADataFolder) {
 namespace ZOLT::CORE {
 namespace {
 
-TEST(MMPathUtilsNamesTest, OutsideTextsStandAsOnePathPartOnlyWhenPlainAndAreEncodedInCloudPaths) {
+TEST(MMPathUtilsNamesTest, OutsideTextsStandAsOnePathPartOnlyWhenPlain) {
   const struct {
     const char* name;
     bool plain;
@@ -74,9 +74,8 @@ TEST(MMPathUtilsNamesTest, OutsideTextsStandAsOnePathPartOnlyWhenPlainAndAreEnco
                {"a/b", false}, {"a\\b", false}, {"c:x", false}, {"a\nb", false}, {"2?x=1", true}};
   for (const auto& n : names) EXPECT_EQ(MMPathUtils::IsPlainName(n.name), n.plain) << n.name;
 
-  EXPECT_EQ(MMPathUtils::CloudPath({"Android", "Resources", "1.2 #2?", "Ab-c_~.up"}),
-            "Android/Resources/1.2%20%232%3F/Ab-c_~.up");
-  EXPECT_EQ(MMPathUtils::CloudPath({"a/b", "%"}), "a%2Fb/%25");
+  EXPECT_EQ(MMPathUtils::CloudPath({"Android", "Resources", "1.2 #2?", "Ab.up"}),
+            "Android/Resources/1.2 #2?/Ab.up");
 }
 
 }  // namespace
