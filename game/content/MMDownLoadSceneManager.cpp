@@ -196,10 +196,13 @@ void MMDownLoadSceneManager::RecondFireBase() {
 }
 
 engine::Sequence MMDownLoadSceneManager::_WaitServicesThenCheck() {
+  // The limit is on the game's clock, which a headless run races through: it only ends the
+  // wait while no configuration answer is on its way (that one is bounded in wall time).
   const double until = MMCloud::Now() + kServicesWaitSeconds;
   co_await engine::WaitUntil([until] {
     const MMFireBaseData* services = MMFireBaseData::Instance();
-    return (services && services->IsUpdateResources()) || MMCloud::Now() >= until;
+    return (services && services->IsUpdateResources()) ||
+           (MMCloud::Now() >= until && !MMCloud::ConfigurationPending());
   });
   const MMFireBaseData* services = MMFireBaseData::Instance();
   if (!services || !services->IsUpdateResources()) {
@@ -247,20 +250,21 @@ engine::Sequence MMDownLoadSceneManager::_WaitDownLoadAllFileUp() {
     const MMFireBaseData* services = MMFireBaseData::Instance();
     return services && services->IsUpdateResources();
   };
-  double until = MMCloud::Now() + kServicesWaitSeconds;
-  co_await engine::WaitUntil([&] { return servicesReady() || MMCloud::Now() >= until; });
+  const double until = MMCloud::Now() + kServicesWaitSeconds;
+  co_await engine::WaitUntil([&] {
+    return servicesReady() || (MMCloud::Now() >= until && !MMCloud::ConfigurationPending());
+  });
   if (!servicesReady()) {
     _GiveUp("no remote configuration within " + std::to_string(int(kServicesWaitSeconds)) + " s");
     co_return;
   }
   MMDownloadManager* downloads = MMDownloadManager::Instance();
   downloads->DownloadCheckSum();
-  until = MMCloud::Now() + kStampsWaitSeconds;
-  co_await engine::WaitUntil([&] {
-    return downloads->IsAllCheckSum() || !downloads->IsCheckSumPending() || MMCloud::Now() >= until;
-  });
+  // Each stamp fetch ends by itself (the store bounds it in wall time).
+  co_await engine::WaitUntil(
+      [&] { return downloads->IsAllCheckSum() || !downloads->IsCheckSumPending(); });
   if (!downloads->IsAllCheckSum()) {
-    _GiveUp("no cloud stamps within " + std::to_string(int(kStampsWaitSeconds)) + " s");
+    _GiveUp("the cloud stamps did not arrive");
     co_return;
   }
   MMFireBaseData* services = MMFireBaseData::Instance();

@@ -37,9 +37,10 @@ class MMDownLoadSceneManager final : public engine::Component {
   /// In the save folder: for each file a download put there, the digest of the packaged
   /// file at that time (so a later program with other packaged content replaces it).
   static constexpr std::string_view kDownloadsFile = "downloaded-bundles.json";
-  /// Time limits of the update flow's waits; past one the game goes on with what it has.
+  /// Longest wait (game clock) for the remote configuration while none of its answers is on
+  /// its way; past it the game goes on with what it has. Network answers themselves are
+  /// bounded in wall time by the HTTP layer.
   static constexpr double kServicesWaitSeconds = 10.0;
-  static constexpr double kStampsWaitSeconds = 10.0;
   /// Folder of the packaged bundles inside the content folder.
   static constexpr std::string_view kPackagedFolder = "bundles";
 

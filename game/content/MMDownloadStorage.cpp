@@ -90,12 +90,10 @@ bool MMDownloadStorage::_IsCurrent(int n) const {
 engine::Sequence MMDownloadStorage::_DownLoadStepByStep() {
   // Without the cloud stamps every present picture would count as current and the stamps
   // stored at the end would be an empty map: wait for them a while first.
+  // The fetch ends by itself: the store bounds it in wall time.
   if (MMCloud::Reachable() && !_stamps.IsCheck()) {
     if (!_stamps.IsFetching()) _stamps.Download();
-    const double until = MMCloud::Now() + kStampsWaitSeconds;
-    co_await engine::WaitUntil([this, until] {
-      return _stamps.IsCheck() || !_stamps.IsFetching() || MMCloud::Now() >= until;
-    });
+    co_await engine::WaitUntil([this] { return _stamps.IsCheck() || !_stamps.IsFetching(); });
   }
   dictLocal = _stamps.DictLocalBytes();
   dictDownload = _stamps.DictDownloadBytes();

@@ -33,8 +33,6 @@ class MMDownloadBytes;
 class MMDownloadStorage {
  public:
   using StringMap = std::map<std::string, std::string>;
-  /// The walk waits this long for the cloud stamps before it goes on without them.
-  static constexpr double kStampsWaitSeconds = 10.0;
   /// Bounds one pack transfer.
   static constexpr double kTransferSeconds = 60.0;
   /// The most numbers a walk tries, whatever the picture counts say.

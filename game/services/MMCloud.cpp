@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/OnlineServices.h"
+#include "engine/services/RemoteConfig.h"
 
 namespace ZOLT::MARBLE {
 
@@ -26,6 +27,12 @@ engine::CloudStorage* MMCloud::Storage() {
 double MMCloud::Now() {
   return engine::Engine::HasCurrent() ? engine::Engine::Current().clock().realtimeSinceStartup()
                                       : 0.0;
+}
+
+bool MMCloud::ConfigurationPending() {
+  engine::OnlineServices* services = engine::OnlineServices::Current();
+  return services && services->configured() &&
+         services->remoteConfig().lastFetchStatus() == engine::RemoteConfig::FetchStatus::Pending;
 }
 
 void MMCloud::ReportUnreachable(const std::string& why) {

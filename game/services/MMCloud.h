@@ -21,6 +21,9 @@ class MMCloud final {
   /// The clock of the online flows' waits and retries: the game's real time in seconds, which
   /// a paused game does not hold and tests step frame by frame.
   static double Now();
+  /// The remote configuration's fetch is under way (answers only come over the network, in
+  /// wall time, bounded by the HTTP layer's own time limits).
+  static bool ConfigurationPending();
   /// Says once per run that the services did not answer, so a run without a server logs one
   /// line instead of one per failed request.
   static void ReportUnreachable(const std::string& why);

@@ -123,7 +123,7 @@ TEST_F(ContentUpdateFlowTest, ServerDownSaysSoOnceAndStartsOnThePackagedContent)
   run->cloud.AddFault({"", "down"});
   const int frames =
       run->driver.StepUntil([] { return MMDownLoadSceneManager::AssetData() != nullptr; }, 60 * 60);
-  EXPECT_LE(frames, 60 * (MMDownLoadSceneManager::kStampsWaitSeconds + 1));
+  EXPECT_LE(frames, 60);  // the failed stamp fetches end the wait
   EXPECT_FALSE(StartupError::HasError()) << StartupError::Message();
   EXPECT_EQ(MMDownLoadSceneManager::SceneMenu, "FixtureMenu");
   EXPECT_TRUE(BundleRequests(*run).empty());
