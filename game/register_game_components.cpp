@@ -13,6 +13,7 @@
 #include "game/adventure/MMThornDrop.h"
 #include "game/adventure/MMarbleAdventureController.h"
 #include "game/content/MMDownLoadSceneManager.h"
+#include "game/content/MMDownloadManager.h"
 #include "game/content/MMFlashScene.h"
 #include "game/content/MMLoadResources.h"
 #include "game/content/MMLoadScene.h"
@@ -91,6 +92,7 @@
 #include "game/map/MMSelectChild.h"
 #include "game/map/MMSellectContant.h"
 #include "game/menu/MMActivitiPanel.h"
+#include "game/menu/MMBtnUpdateLevel.h"
 #include "game/menu/MMButtonManager.h"
 #include "game/menu/MMButtonMusic.h"
 #include "game/menu/MMButtonPlayAid.h"
@@ -122,6 +124,7 @@ namespace ZOLT::MARBLE {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // Start-up, loading and the scenes that fetch content.
   registry.Register<MMDownLoadSceneManager>();
+  registry.Register<MMDownloadManager>();
   registry.Register<MMFlashScene>();
   registry.Register<MMLoadResources>();
   registry.Register<MMLoadScene>();
@@ -157,6 +160,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MMPopupRating>();
   registry.Register<MMButtonPlayAid>();
   registry.Register<MMButtonSound>();
+  registry.Register<MMBtnUpdateLevel>();
   registry.Register<MMMenuSceneManager>();
   registry.Register<MMPopupSetting>();
   registry.Register<MMPopup_Quit>();

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/content/MMDownloadManager.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMLevelManager.h"
 #include "game/effects/MMScaleBackGround.h"
@@ -63,11 +64,15 @@ void MMBGAdventureController::ChangeBG() {
   const MMLevelManager* levels = MMLevelManager::Instance();
   _level = levels && stored >= 0 && stored < levels->MainLevelsCount() ? stored : 0;
 
+  // A downloaded background picture of a number takes the place of the scene's own.
+  const auto pictureOf = [this](int n) -> std::shared_ptr<engine::Sprite> {
+    if (auto downloaded = MMDownloadManager::DownloadedBackGround(n)) return downloaded;
+    return n < static_cast<int>(_listBg.size()) ? _listBg[static_cast<std::size_t>(n)] : nullptr;
+  };
   const int b = BackgroundNumber(_level);
-  const std::shared_ptr<engine::Sprite> picture =
-      b < static_cast<int>(_listBg.size()) ? _listBg[static_cast<std::size_t>(b)] : nullptr;
+  const std::shared_ptr<engine::Sprite> picture = pictureOf(b);
   if (b == 0 || !picture) {
-    if (_bgGamePlay && !_listBg.empty() && _listBg[0]) _bgGamePlay->SetSprite(_listBg[0]);
+    if (auto first = pictureOf(0); _bgGamePlay && first) _bgGamePlay->SetSprite(first);
     _materialRoadDefaul = _materialRoadDefault;
     _spriteRoad = _spriteRoadDefault;
     ShowAll({_default2, _treev1_3});

@@ -10,6 +10,7 @@
 
 #include "engine/core/AssetBundle.h"
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Encoding.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include "game/RunLongInstance.h"
 #include "game/content/CipherSettings.h"
 #include "game/content/Encrypt.h"
+#include "game/content/MMDownloadManager.h"
 #include "game/content/MMLoadResources.h"
 #include "game/content/MMPathUtils.h"
 #include "game/content/MMSaveNotice.h"
@@ -28,6 +30,8 @@
 #include "game/content/StartupError.h"
 #include "game/data/MMDataManager.h"
 #include "game/data/MMReadDataJson.h"
+#include "game/services/MMCloud.h"
+#include "game/services/MMFireBaseData.h"
 
 namespace ZOLT::MARBLE {
 
@@ -114,10 +118,16 @@ void MMDownLoadSceneManager::Awake() {
   UTILS::Encrypt::Initialize(CORE::CipherSettings::Instance().fileKey, "");
   // Kept for the whole run like this object, so a failing save is told wherever the player is.
   gameObject().AddComponent<MMSaveNotice>();
+  MMDownloadManager::Instance();
 }
 
 void MMDownLoadSceneManager::Start() {
-  if (!_loadStarted) NotNewVersionAsset();
+  if (_loadStarted || _update.running()) return;
+  if (MMCloud::Reachable()) {
+    RecondFireBase();
+  } else {
+    NotNewVersionAsset();
+  }
 }
 
 void MMDownLoadSceneManager::OnDestroy() {
@@ -167,6 +177,141 @@ engine::Sequence MMDownLoadSceneManager::_ResourceSceneStep() {
   }
 }
 
+// ---- the update flow
+
+void MMDownLoadSceneManager::_GiveUp(const std::string& why) {
+  MMCloud::ReportUnreachable(why);
+  NotNewVersionAsset();
+}
+
+void MMDownLoadSceneManager::RecondFireBase() {
+  if (!MMCloud::Reachable() || _update.running()) return;
+  MMFireBaseData* services = MMFireBaseData::Instance();
+  if (services && services->IsUpdateResources()) {
+    _UpdateCheck();
+    return;
+  }
+  if (services) services->InitFireBase();
+  _update.Restart(_WaitServicesThenCheck());
+}
+
+engine::Sequence MMDownLoadSceneManager::_WaitServicesThenCheck() {
+  // The limit is on the game's clock, which a headless run races through: it only ends the
+  // wait while no configuration answer is on its way (that one is bounded in wall time).
+  const double until = MMCloud::Now() + kServicesWaitSeconds;
+  co_await engine::WaitUntil([until] {
+    const MMFireBaseData* services = MMFireBaseData::Instance();
+    return (services && services->IsUpdateResources()) ||
+           (MMCloud::Now() >= until && !MMCloud::ConfigurationPending());
+  });
+  const MMFireBaseData* services = MMFireBaseData::Instance();
+  if (!services || !services->IsUpdateResources()) {
+    _GiveUp("no remote configuration within " + std::to_string(int(kServicesWaitSeconds)) + " s");
+    co_return;
+  }
+  _UpdateCheck();
+}
+
+void MMDownLoadSceneManager::BtnCheckAllBeginGame() {
+  if (_update.running()) return;  // one update at a time
+  _UpdateCheck();
+}
+
+void MMDownLoadSceneManager::_UpdateCheck() {
+  MMFireBaseData* services = MMFireBaseData::Instance();
+  const bool reachable = MMCloud::Reachable();
+  // The walk runs on every start that reaches the cloud, not only the first one of a program
+  // version, so a scene published later arrives on the next start; with the stamps equal it
+  // costs one small file.
+  if (reachable && !_walkedThisRun) {
+    _update.Restart(_WaitDownLoadAllFileUp());
+    return;
+  }
+  if (MMDataManager::Instance().VersionAsset() == _ApplicationVersion()) {
+    // The packaged data file counts as the local one: a fresh save folder gets it first, so
+    // only a data version the server announces starts a download.
+    if (!engine().options().dataDir.empty()) _CopyData(kDataBundle, kBundleExtension);
+    if (services && (services->updateVersion() == MMFireBaseData::UpdateVersion::Update ||
+                     services->ExistFileDataPath())) {
+      if (reachable) {
+        services->DownloadFile();  // ends in UpdateCompleted() or NotNewVersionAsset()
+        return;
+      }
+      if (!services->CanUpdatePlayGame()) return;  // nothing to play on until a download
+    }
+    NotNewVersionAsset();
+    return;
+  }
+  if (reachable) _update.Restart(_WaitDownLoadAllFileUp());
+}
+
+engine::Sequence MMDownLoadSceneManager::_WaitDownLoadAllFileUp() {
+  const auto servicesReady = [] {
+    const MMFireBaseData* services = MMFireBaseData::Instance();
+    return services && services->IsUpdateResources();
+  };
+  const double until = MMCloud::Now() + kServicesWaitSeconds;
+  co_await engine::WaitUntil([&] {
+    return servicesReady() || (MMCloud::Now() >= until && !MMCloud::ConfigurationPending());
+  });
+  if (!servicesReady()) {
+    _GiveUp("no remote configuration within " + std::to_string(int(kServicesWaitSeconds)) + " s");
+    co_return;
+  }
+  MMDownloadManager* downloads = MMDownloadManager::Instance();
+  downloads->DownloadCheckSum();
+  // Each stamp fetch ends by itself (the store bounds it in wall time).
+  co_await engine::WaitUntil(
+      [&] { return downloads->IsAllCheckSum() || !downloads->IsCheckSumPending(); });
+  if (!downloads->IsAllCheckSum()) {
+    _GiveUp("the cloud stamps did not arrive");
+    co_return;
+  }
+  MMFireBaseData* services = MMFireBaseData::Instance();
+  for (const std::string_view view : ALLFILEUP) {
+    const std::string name(view);
+    const auto& cloud = downloads->DictDownloadAssetBundles();
+    const auto& local = downloads->DictLocalAssetBundles();
+    const auto stamp = cloud.find(name);
+    if (stamp == cloud.end()) {
+      // Nothing announced for this bundle: the one here stays.
+      engine::log::Warn(
+          "[MMDownLoadSceneManager] - [_WaitDownLoadAllFileUp] - no cloud stamp "
+          "for {}; it is not updated",
+          name);
+      continue;
+    }
+    const fs::path file =
+        CORE::MMPathUtils::GetSavePath(CORE::MMPathUtils::MakeEncryptName(name, kBundleExtension));
+    std::error_code ec;
+    const auto mine = local.find(name);
+    doneStepByStepFileUp = false;
+    fileUpFailed = false;
+    if (mine != local.end() && MMFireBaseData::CheckSumBytes(stamp->second, mine->second) &&
+        !file.empty() && fs::is_regular_file(file, ec)) {
+      doneStepByStepFileUp = true;
+    } else {
+      services->DownloadFile(name);
+    }
+    co_await engine::WaitUntil([this] { return doneStepByStepFileUp; });
+    if (fileUpFailed) {
+      // The version is not marked done, so the next start tries the walk again.
+      engine::log::Warn(
+          "[MMDownLoadSceneManager] - [_WaitDownLoadAllFileUp] - {} could not be "
+          "fetched; the game goes on with the bundles it has",
+          name);
+      NotNewVersionAsset();
+      co_return;
+    }
+  }
+  MMDataManager& data = MMDataManager::Instance();
+  data.DictAssetBundles(downloads->DictLocalAssetBundles());
+  data.VersionAsset(_ApplicationVersion());
+  _walkedThisRun = true;
+  co_await engine::NextFrame();
+  _UpdateCheck();
+}
+
 // ---- copying
 
 fs::path MMDownLoadSceneManager::_PackagedFile(std::string_view name,
@@ -180,23 +325,61 @@ std::string MMDownLoadSceneManager::_ApplicationVersion() const {
   return app ? app->version() : std::string();
 }
 
-std::optional<std::string> MMDownLoadSceneManager::_LastCopiedVersion() const {
-  const fs::path stamp = CORE::MMPathUtils::GetSavePath(kCopyStampFile);
-  if (stamp.empty()) return std::nullopt;
-  const auto bytes = engine::ReadFileBytes(stamp);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+namespace {
+
+using Digests = std::map<std::string, std::string>;
+
+fs::path DownloadsFile() {
+  return CORE::MMPathUtils::GetSavePath(MMDownLoadSceneManager::kDownloadsFile);
 }
 
-void MMDownLoadSceneManager::_RememberCopiedVersion(const std::string& version) const {
-  const fs::path stamp = CORE::MMPathUtils::GetSavePath(kCopyStampFile);
-  std::string problem;
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(version.data()),
-                                       version.size());
-  if (stamp.empty() || !engine::WriteFileAtomically(stamp, bytes, problem)) {
-    engine::log::Warn("[MMDownLoadSceneManager] - [_CopyData] - cannot keep the copied version: {}",
-                      problem);
+/// Plain bundle name to the packaged file's digest when a download replaced it.
+Digests ReadDownloads() {
+  Digests digests;
+  const fs::path file = DownloadsFile();
+  const auto bytes = file.empty() ? std::nullopt : engine::ReadFileBytes(file);
+  if (!bytes) return digests;
+  const auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+  if (!doc.is_object()) return digests;
+  for (const auto& [name, digest] : doc.items()) {
+    if (digest.is_string()) digests[name] = digest.get<std::string>();
   }
+  return digests;
+}
+
+void WriteDownloads(const Digests& digests) {
+  const fs::path file = DownloadsFile();
+  const std::string text = nlohmann::json(digests).dump();
+  std::string problem;
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  if (file.empty() || !engine::WriteFileAtomically(file, bytes, problem)) {
+    engine::log::Warn("[MMDownLoadSceneManager] - cannot keep the list of downloads: {}", problem);
+  }
+}
+
+/// The packaged copy replaced a download: its stamp goes, so the next update fetches it again.
+void ForgetDownloadStamp(std::string_view name) {
+  MMDataManager& data = MMDataManager::Instance();
+  if (name == MMDownLoadSceneManager::kDataBundle) {
+    data.CurrentVersion(1);  // the packaged data's version
+    return;
+  }
+  auto stamps = data.DictAssetBundles();
+  if (stamps.erase(std::string(name)) > 0) data.DictAssetBundles(stamps);
+  data.VersionAsset("");  // the next start with services walks the bundles again
+}
+
+}  // namespace
+
+void MMDownLoadSceneManager::RememberDownloaded(std::string_view name) {
+  if (!engine::Engine::HasCurrent()) return;
+  const fs::path packaged = fs::path(engine::Engine::Current().options().contentDir) /
+                            kPackagedFolder /
+                            CORE::MMPathUtils::MakeEncryptName(name, kBundleExtension);
+  const auto bytes = engine::ReadFileBytes(packaged);
+  Digests digests = ReadDownloads();
+  digests[std::string(name)] = bytes ? engine::encoding::Md5Hex(*bytes) : std::string();
+  WriteDownloads(digests);
 }
 
 fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_view extension,
@@ -210,10 +393,20 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
 
   std::error_code ec;
   const bool present = fs::exists(target, ec);
-  if (present && _LastCopiedVersion() == _ApplicationVersion()) return target;
+  const auto bytes = engine::ReadFileBytes(source);
+  Digests downloads = ReadDownloads();
+  const auto download = downloads.find(std::string(name));
+  if (present && bytes && !bytes->empty()) {
+    const std::string digest = engine::encoding::Md5Hex(*bytes);
+    // A download made over this very packaged file is newer than it.
+    if (download != downloads.end() && download->second == digest) return target;
+    if (download == downloads.end()) {
+      const auto saved = engine::ReadFileBytes(target);
+      if (saved && engine::encoding::Md5Hex(*saved) == digest) return target;
+    }
+  }
 
   std::string problem;
-  const auto bytes = engine::ReadFileBytes(source);
   if (!bytes) {
     problem = "the packaged file " + source.string() + " cannot be read";
   } else if (bytes->empty()) {
@@ -224,6 +417,15 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
   } else if (engine::WriteFileAtomically(target, *bytes, problem)) {
     engine::log::Info("[MMDownLoadSceneManager] - [_CopyData] - copied {} ({} bytes) to {}", name,
                       bytes->size(), target.string());
+    if (download != downloads.end()) {
+      engine::log::Info(
+          "[MMDownLoadSceneManager] - [_CopyData] - the packaged {} changed since it was "
+          "downloaded; its stamp is reset",
+          name);
+      downloads.erase(download);
+      WriteDownloads(downloads);
+      ForgetDownloadStamp(name);
+    }
     return target;
   }
   engine::log::Warn("[MMDownLoadSceneManager] - [_CopyData] - {}: {}{}", name, problem,
@@ -354,9 +556,6 @@ bool MMDownLoadSceneManager::LoadAllBundles(std::string* error) {
   // A copy that failed only matters when no earlier file is there: loading then says so.
   std::map<std::string_view, fs::path> files;
   std::map<std::string_view, std::string> copyProblems;
-  const bool saveFolder = !eng.options().dataDir.empty();
-  const std::string version = _ApplicationVersion();
-  const bool versionChanged = saveFolder && _LastCopiedVersion() != version;
   const auto copy = [&](std::string_view name) {
     std::string problem;
     files[name] = _CopyData(name, kBundleExtension, &problem);
@@ -416,7 +615,6 @@ bool MMDownLoadSceneManager::LoadAllBundles(std::string* error) {
   state.data = data;
   MMLoadResources::Instance();  // the catalogue's track templates now come from the map bundle
 
-  if (versionChanged && copyProblems.empty()) _RememberCopiedVersion(version);
   engine::log::Info(
       "[MMDownLoadSceneManager] - [LoadAllBundles] - {} bundles loaded, first scene {}",
       added.size(), SceneResource);

@@ -34,8 +34,13 @@ class MMDownLoadSceneManager final : public engine::Component {
       "gamesceneadventure", "gamescene", "duplicate", "resourcemap"};
   static constexpr std::string_view kDataBundle = "data";
   static constexpr std::string_view kBundleExtension = "up";
-  /// In the save folder: the application version whose packaged bundles were copied last.
-  static constexpr std::string_view kCopyStampFile = "packaged-bundles.version";
+  /// In the save folder: for each file a download put there, the digest of the packaged
+  /// file at that time (so a later program with other packaged content replaces it).
+  static constexpr std::string_view kDownloadsFile = "downloaded-bundles.json";
+  /// Longest wait (game clock) for the remote configuration while none of its answers is on
+  /// its way; past it the game goes on with what it has. Network answers themselves are
+  /// bounded in wall time by the HTTP layer.
+  static constexpr double kServicesWaitSeconds = 10.0;
   /// Folder of the packaged bundles inside the content folder.
   static constexpr std::string_view kPackagedFolder = "bundles";
 
@@ -48,6 +53,8 @@ class MMDownLoadSceneManager final : public engine::Component {
   bool _canUpdate = true;
   /// The current bundle of the update walk is ready.
   bool doneStepByStepFileUp = false;
+  /// ... and it could not be fetched: the walk stops and the game goes on with what it has.
+  bool fileUpFailed = false;
 
   /// Scene names, taken from the bundles when they are loaded.
   static inline std::string SceneResource;
@@ -65,7 +72,8 @@ class MMDownLoadSceneManager final : public engine::Component {
 
   /// Sets the file key.
   void Awake() override;
-  /// Runs NotNewVersionAsset(), unless a load was asked for already.
+  /// Unless a load was asked for already: with a services address, RecondFireBase();
+  /// without one, NotNewVersionAsset() (the packaged content).
   void Start() override;
   void OnDestroy() override;
 
@@ -75,16 +83,30 @@ class MMDownLoadSceneManager final : public engine::Component {
   void UpdateCompleted();
   void NotInternet() {}
 
+  /// The update check: the bundle update walk once per run when the cloud is reachable (and
+  /// on the first start of an application version), then a data download when one is due,
+  /// else the load. One update at a time.
+  void BtnCheckAllBeginGame();
+  /// The update check once the remote configuration is in (the services are started and
+  /// waited for, at most kServicesWaitSeconds). Nothing without a services address.
+  void RecondFireBase();
+  /// An update check, configuration wait or walk is under way.
+  bool IsUpdating() const { return _update.running(); }
+
+  /// Notes that a download just put bundle `name` into the save folder.
+  static void RememberDownloaded(std::string_view name);
+
   /// The track template named `nameMap` from AssetBundleMap; null when the bundle holds no
   /// template of that name or it is not a valid document. Valid until the bundles are
   /// released (a reload).
   static const engine::Template* GetMapFromAssetBundle(std::string_view nameMap);
 
   /// Puts the packaged file `MakeEncryptName(name, extension)` into the save folder and
-  /// returns the file to read. The copy is made only when the save folder lacks the file or
-  /// the application version differs from the one of the last copy (so a downloaded file
-  /// survives); it goes to a temporary file renamed into place, and an unreadable or empty
-  /// packaged file never replaces a file already there. Without a save folder the packaged
+  /// returns the file to read. The copy is made when the save folder lacks the file or holds
+  /// another one, unless that one came from a download made over this same packaged file;
+  /// replacing a download forgets its stamp so the next update fetches it again. The copy
+  /// goes to a temporary file renamed into place, and an unreadable or empty packaged file
+  /// never replaces a file already there. Without a save folder the packaged
   /// file itself is returned. `*copyProblem` tells why, when a copy was due and did not happen.
   std::filesystem::path _CopyData(std::string_view name, std::string_view extension,
                                   std::string* copyProblem = nullptr);
@@ -116,11 +138,17 @@ class MMDownLoadSceneManager final : public engine::Component {
                                     const engine::AssetBundle& map, const std::string& mapWhich);
   static void _ReleaseBundles();
   std::string _ApplicationVersion() const;
-  std::optional<std::string> _LastCopiedVersion() const;
-  void _RememberCopiedVersion(const std::string& version) const;
+  /// BtnCheckAllBeginGame without the one-at-a-time guard (the walk calls it at its end).
+  void _UpdateCheck();
+  engine::Sequence _WaitServicesThenCheck();
+  engine::Sequence _WaitDownLoadAllFileUp();
+  /// The services did not answer in time: the log says so once and the game loads.
+  void _GiveUp(const std::string& why);
 
   engine::SequenceHandle _sceneStep{*this};
+  engine::SequenceHandle _update{*this};
   bool _loadStarted = false;  // Start loads only when nothing has asked for a load before
+  bool _walkedThisRun = false;
 
   static engine::WeakRef<MMDownLoadSceneManager> _instance;
 };

@@ -74,4 +74,22 @@ std::filesystem::path MMPathUtils::GetSavePath(std::string_view path1, std::stri
   return GetSavePath(joined.string());
 }
 
+bool MMPathUtils::IsPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+std::string MMPathUtils::CloudPath(std::initializer_list<std::string_view> parts) {
+  std::string path;
+  for (const std::string_view part : parts) {
+    if (!path.empty()) path += '/';
+    path += part;
+  }
+  return path;
+}
+
 }  // namespace ZOLT::CORE

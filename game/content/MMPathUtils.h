@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ class MMPathUtils final {
   static std::filesystem::path GetSavePath(std::string_view path);
   /// `path1` joined with `path2`, then as GetSavePath(path); both parts are checked.
   static std::filesystem::path GetSavePath(std::string_view path1, std::string_view path2);
+
+  /// Whether a text that came from outside (a server's version, a stamp map key) may stand
+  /// as one part of a path: not empty, not "." or "..", no separator, no control character.
+  static bool IsPlainName(std::string_view name);
+  /// A cloud path: the parts joined by '/'. The cloud store percent-encodes each part on the
+  /// way out, so a part that passed IsPlainName can add no level or query to the address.
+  static std::string CloudPath(std::initializer_list<std::string_view> parts);
 };
 
 }  // namespace ZOLT::CORE

@@ -25,15 +25,18 @@ MMButtonMap::MapKindSprites& Lookup() {
 }
 
 std::shared_ptr<engine::Sprite> MapKindSprite(int key) {
-  if (Lookup()) return Lookup()(key);
+  return Lookup() ? Lookup()(key) : MMButtonMap::BuiltInMapKindSprite(key);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> MMButtonMap::BuiltInMapKindSprite(int key) {
   if (!engine::Engine::HasCurrent()) return nullptr;
   engine::AssetDatabase& assets = engine::Engine::Current().assets();
   const std::string name = "mapkind_" + std::to_string(key);
   if (!assets.Exists(name, engine::AssetKind::Sprite)) return nullptr;
   return assets.Load<engine::Sprite>(name);
 }
-
-}  // namespace
 
 void MMButtonMap::SetMapKindSprites(MapKindSprites lookup) {
   Lookup() = std::move(lookup);

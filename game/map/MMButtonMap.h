@@ -46,6 +46,8 @@ class MMButtonMap final : public engine::Component {
   /// Key of the map-kind sprite of a map-kind number (number / 5 + 1).
   static int MapKindKey(int number) { return number / 5 + 1; }
   static void SetMapKindSprites(MapKindSprites lookup);
+  /// The built-in sprite "mapkind_<key>"; null when there is none.
+  static std::shared_ptr<engine::Sprite> BuiltInMapKindSprite(int key);
 
   engine::Animator* _anim = nullptr;
   std::shared_ptr<engine::Sprite> _imaSucces;

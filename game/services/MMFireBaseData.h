@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -68,6 +70,11 @@ class MMFireBaseData final : public engine::Component {
   /// Downloads one asset bundle of the update walk; sets doneStepByStepFileUp when it ended.
   void DownloadFile(const std::string& filename);
   static bool CheckSumBytes(const std::string& bytedownload, const std::string& bytesave);
+  /// A data download is under way (one at a time).
+  bool IsDownloadingData() const { return _download.running(); }
+
+  /// Bounds one file transfer of the data-file operations.
+  static constexpr double kTransferSeconds = 60.0;
 
   /// "{scene}_{events}_{action}", parameter `action` = number.
   static void LogEventAtScene(const std::string& sceneName, const std::string& events,
@@ -108,6 +115,18 @@ class MMFireBaseData final : public engine::Component {
   void _ResultFetch(bool ok);
   /// The data version check of "stable_version_data", on the main thread.
   void _CheckSumVersionData();
+  /// Fetches `Android/<resource>/<version>/<scrambled filename>.up` over the local file.
+  engine::Sequence _DownloadFile(std::string resource, std::string version, std::string filename);
+  engine::Sequence _DownloadBundle(std::string filename);
+  /// Fetches `cloudPath` over `target`, tried again after paced waits while the failure may
+  /// pass (no answer, a server error); `*ok` tells the outcome.
+  static engine::Sequence _FetchWithRetries(std::string cloudPath, std::filesystem::path target,
+                                            bool* ok);
+  /// The data version to download: the first entry of the platform's map whose key holds
+  /// the application version, else the stored data version.
+  std::string _DataVersionToFetch() const;
+
+  friend struct MMFireBaseDataTestAccess;
 
   static engine::WeakRef<MMFireBaseData> _instance;
   static std::mutex _lock;
@@ -122,6 +141,7 @@ class MMFireBaseData final : public engine::Component {
   bool _isUpdateResources = false;
   bool _initStarted = false;
   engine::SequenceHandle _download{*this};
+  engine::SequenceHandle _bundleDownload{*this};
 };
 
 }  // namespace ZOLT::MARBLE

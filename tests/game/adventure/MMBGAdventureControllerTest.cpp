@@ -13,6 +13,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/adventure/MMBGAdventureController.h"
+#include "game/content/MMDownloadBackGround.h"
+#include "game/content/MMDownloadManager.h"
+#include "game/data/MMDataManager.h"
 
 namespace ZOLT::MARBLE {
 namespace {
@@ -70,6 +73,22 @@ TEST_F(MMBGAdventureControllerTest, NoPictureLeavesTheScaleAlone) {
   holder_->transform().SetLocalScale(engine::Vec3{2.0f});
   holder_->ScaleBackGround();
   EXPECT_EQ(holder_->transform().localScale(), engine::Vec3{2.0f});
+}
+
+TEST_F(MMBGAdventureControllerTest, ADownloadedBackgroundOfTheNumberTakesThePlaceOfTheScenes) {
+  MMDataManager::ResetInstanceForTests();
+  MMDownloadManager::ResetForTests();
+  const auto scenes = renderer_->sprite();
+  holder_->_listBg = {scenes};
+  holder_->ChangeBG();
+  EXPECT_EQ(renderer_->sprite(), scenes);  // no download manager: the scene's own
+
+  auto downloaded = engine::Sprite::FromImage(std::make_shared<engine::Image>());
+  MMDownloadManager::Instance()->dlBackGround().dictionarySprites[0] = downloaded;
+  holder_->ChangeBG();
+  EXPECT_EQ(renderer_->sprite(), downloaded);
+  MMDownloadManager::ResetForTests();
+  MMDataManager::ResetInstanceForTests();
 }
 
 }  // namespace

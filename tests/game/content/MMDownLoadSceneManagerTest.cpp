@@ -9,6 +9,7 @@
 #include "engine/backend/sdl/SdlAssetFactories.h"
 #include "engine/core/AssetBundle.h"
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Encoding.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Report.h"
@@ -103,7 +104,7 @@ class MMDownLoadSceneManagerTest : public ::testing::Test {
   fs::path Saved(const std::string& name) const {
     return data() / fixture_.BundleFile(name).filename();
   }
-  fs::path Stamp() const { return data() / MMDownLoadSceneManager::kCopyStampFile; }
+  fs::path Downloads() const { return data() / MMDownLoadSceneManager::kDownloadsFile; }
 
   /// The data bundle of a fixture with `count` levels, as a download would bring it.
   static std::vector<uint8_t> DataBundleWithLevels(int count) {
@@ -144,12 +145,12 @@ TEST_F(MMDownLoadSceneManagerTest, StartUpLoadsTheBundlesAndOpensTheResourceScen
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->MarblesNumber.size(), 3u);
 
-  // Every bundle is in the save folder, with the version of the copy.
+  // Every bundle is in the save folder, and no download is on record.
   for (const char* name : {"resourcescene", "menuscene", "loadscene", "tutorialscene",
                            "gamesceneadventure", "gamescene", "duplicate", "resourcemap", "data"}) {
     EXPECT_EQ(ReadBytes(Saved(name)), ReadBytes(fixture_.BundleFile(name))) << name;
   }
-  EXPECT_EQ(ReadText(Stamp()), run.app.version());
+  EXPECT_FALSE(fs::exists(Downloads()));
 
   // A second copy removes itself and loads nothing.
   MMDownLoadSceneManager* first = MMDownLoadSceneManager::Instance();
@@ -168,48 +169,54 @@ TEST_F(MMDownLoadSceneManagerTest, StartUpLoadsTheBundlesAndOpensTheResourceScen
   EXPECT_FALSE(StartupError::HasError());
 }
 
-TEST_F(MMDownLoadSceneManagerTest, CopiesOnlyWhenMissingOrTheVersionChangedAndNeverOverAGoodFile) {
+TEST_F(MMDownLoadSceneManagerTest, CopiesWhenMissingOrChangedKeepsNewerDownloadsAndNeverAGoodFile) {
   enum class Package { Normal, Unreadable, Empty, Damaged };
-  constexpr const char* kApp = "<app>";  // the application's own version
+  // What the save folder holds before the run: nothing, a (3-level) download made over the
+  // packaged file as it is now or over an older one, or another file with no download record.
+  enum class Before { None, DownloadOverThis, DownloadOverOlder, Other };
   struct Case {
     const char* what;
-    std::optional<std::string> stamp;  // before the run; nullopt: no stamp file
-    bool downloaded;                   // a (3-level) data file already in the save folder
-    Package package;                   // the packaged data file
-    int levels;                        // after start-up; 0: start-up stops
-    bool savedIsPackaged;              // the save folder's file afterwards
-    std::optional<std::string> stampAfter;
+    Before saved;
+    Package package;
+    int levels;            // after start-up; 0: start-up stops
+    bool savedIsPackaged;  // the save folder's file afterwards
+    bool stampReset;       // the downloaded data's stored version went back to the packaged one
   };
   const std::vector<Case> cases = {
-      {"missing file is copied", std::nullopt, false, Package::Normal, 2, true, kApp},
-      {"same version keeps a downloaded file", kApp, true, Package::Normal, 3, false, kApp},
-      {"version change replaces it", "0.0.1", true, Package::Normal, 2, true, kApp},
-      {"first stamp replaces it", std::nullopt, true, Package::Normal, 2, true, kApp},
-      {"unreadable package keeps the file", "0.0.1", true, Package::Unreadable, 3, false, "0.0.1"},
-      {"empty package keeps the file", "0.0.1", true, Package::Empty, 3, false, "0.0.1"},
-      {"unreadable package and no file", std::nullopt, false, Package::Unreadable, 0, false,
-       std::nullopt},
-      {"damaged package keeps the file", "0.0.1", true, Package::Damaged, 3, false, "0.0.1"},
-      {"damaged package and no file", std::nullopt, false, Package::Damaged, 0, false,
-       std::nullopt},
+      {"missing file is copied", Before::None, Package::Normal, 2, true, false},
+      {"download over this package is kept", Before::DownloadOverThis, Package::Normal, 3, false,
+       false},
+      {"download over an older package is replaced", Before::DownloadOverOlder, Package::Normal, 2,
+       true, true},
+      {"another file is replaced", Before::Other, Package::Normal, 2, true, false},
+      {"unreadable package keeps the file", Before::DownloadOverOlder, Package::Unreadable, 3,
+       false, false},
+      {"empty package keeps the file", Before::DownloadOverOlder, Package::Empty, 3, false, false},
+      {"unreadable package and no file", Before::None, Package::Unreadable, 0, false, false},
+      {"damaged package keeps the file", Before::DownloadOverOlder, Package::Damaged, 3, false,
+       false},
+      {"damaged package and no file", Before::None, Package::Damaged, 0, false, false},
   };
   const auto downloaded = DataBundleWithLevels(3);
   const fs::path packaged = fixture_.BundleFile("data");
   const auto packagedBytes = ReadBytes(packaged);
-  std::string appVersion;
-  {
-    engine::Engine probe;
-    appVersion = engine::Application(probe).version();
-  }
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ResetAll();
     fs::remove_all(data());
     fs::create_directories(data());
-    const auto version = [&](const std::string& v) { return v == kApp ? appVersion : v; };
-    if (c.stamp) WriteText(Stamp(), version(*c.stamp));
-    if (c.downloaded) WriteBytes(Saved("data"), downloaded);
+    if (c.saved != Before::None) WriteBytes(Saved("data"), downloaded);
+    if (c.saved == Before::DownloadOverThis) {
+      WriteText(Downloads(), "{\"data\": \"" + engine::encoding::Md5Hex(packagedBytes) + "\"}");
+    }
+    if (c.saved == Before::DownloadOverOlder) WriteText(Downloads(), R"({"data": "older"})");
+    {
+      engine::Engine before(engine::Engine::Options{1, fixture_.out().string(), data().string()});
+      MMDataManager::Instance().CurrentVersion(7);
+      MMDataManager::Instance().VersionAsset("stored");  // writes both
+    }
+    ResetAll();
     fs::remove_all(packaged);
     if (c.package == Package::Normal) WriteBytes(packaged, packagedBytes);
     if (c.package == Package::Empty) WriteBytes(packaged, {});
@@ -233,13 +240,15 @@ TEST_F(MMDownLoadSceneManagerTest, CopiesOnlyWhenMissingOrTheVersionChangedAndNe
         EXPECT_EQ(run.levels(), c.levels);
         EXPECT_EQ(ReadBytes(Saved("data")), c.savedIsPackaged ? packagedBytes : downloaded);
       }
+      EXPECT_EQ(MMDataManager::Instance().CurrentVersion(), c.stampReset ? 1 : 7);
     }
     EXPECT_TRUE(PartFiles(data()).empty());
-    if (c.stampAfter) {
-      EXPECT_EQ(ReadText(Stamp()), version(*c.stampAfter));
-    } else {
-      EXPECT_FALSE(fs::exists(Stamp()));
-    }
+    // A replaced download is off the record; a kept one stays on it.
+    const std::string record = fs::exists(Downloads()) ? ReadText(Downloads()) : "";
+    EXPECT_EQ(record.find("\"data\"") != std::string::npos,
+              c.saved == Before::DownloadOverThis ||
+                  (c.saved == Before::DownloadOverOlder && !c.savedIsPackaged))
+        << record;
   }
 }
 
@@ -335,6 +344,7 @@ TEST_F(MMDownLoadSceneManagerTest, ReloadReleasesTheEarlierBundlesFirst) {
   ASSERT_EQ(run.bundleCount(), 9u);
   // A download brings a data file with more levels, then the flow loads everything again.
   WriteBytes(Saved("data"), DataBundleWithLevels(4));
+  MMDownLoadSceneManager::RememberDownloaded("data");
   MMDownLoadSceneManager::Instance()->UpdateCompleted();
   EXPECT_FALSE(StartupError::HasError()) << StartupError::Message();
   EXPECT_EQ(run.bundleCount(), 9u);

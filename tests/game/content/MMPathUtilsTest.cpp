@@ -75,3 +75,21 @@ TEST(MMPathUtilsNoDataTest, RefusesEverySavePathWithoutADataFolder) {
 }
 
 }  // namespace
+
+namespace ZOLT::CORE {
+namespace {
+
+TEST(MMPathUtilsNamesTest, OutsideTextsStandAsOnePathPartOnlyWhenPlain) {
+  const struct {
+    const char* name;
+    bool plain;
+  } names[] = {{"3", true},    {"1.2.2", true}, {"", false},    {".", false},    {"..", false},
+               {"a/b", false}, {"a\\b", false}, {"c:x", false}, {"a\nb", false}, {"2?x=1", true}};
+  for (const auto& n : names) EXPECT_EQ(MMPathUtils::IsPlainName(n.name), n.plain) << n.name;
+
+  EXPECT_EQ(MMPathUtils::CloudPath({"Android", "Resources", "1.2 #2?", "Ab.up"}),
+            "Android/Resources/1.2 #2?/Ab.up");
+}
+
+}  // namespace
+}  // namespace ZOLT::CORE

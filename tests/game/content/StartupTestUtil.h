@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "game/content/MMDownLoadSceneManager.h"
+#include "game/content/MMDownloadManager.h"
 #include "game/content/MMLoadResources.h"
 #include "game/content/MMLoadScene.h"
 #include "game/content/StartupError.h"
@@ -22,6 +23,7 @@
 #include "game/data/MMReadDataJson.h"
 #include "game/data/Utils.h"
 #include "game/economy/MMAdsManager.h"
+#include "game/services/MMFireBaseData.h"
 
 namespace startup_test {
 
@@ -67,6 +69,8 @@ inline void ResetRun() {
   MMLevelManager::ResetInstanceForTests();
   MMLoadResources::ResetInstanceForTests();
   MMDownLoadSceneManager::ResetForTests();
+  MMDownloadManager::ResetForTests();
+  MMFireBaseData::ResetForTests();
   MMLoadScene::ResetInstanceForTests();
   MMAdsManager::ResetInstanceForTests();
   ZOLT::CORE::Utils::ResetInstanceForTests();
