@@ -12,6 +12,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 
 #include "app/RecordingBackend.h"
 #include "app/ReplayBackend.h"
@@ -256,10 +257,18 @@ void StopOnSignals() {
 /// Runs frames until the game quits, a stop signal comes or the frame budget is spent; returns
 /// the frames run.
 std::uint64_t RunFrames(engine::Engine& engine, engine::Backend& backend, const Options& options,
-                        FrameTimer& timer) {
+                        FrameTimer& timer, engine::OnlineServices& services) {
   std::uint64_t frame = 0;
+  auto last = std::chrono::steady_clock::now();
   while (!engine.quitRequested() && stopSignal == 0 &&
          (!options.frames || frame < *options.frames)) {
+    // A headless run's frames outrun the network: while a request is under way each frame
+    // takes at least its 1/60 s of wall time, as on a device, so the flows' time limits and
+    // retry pacing meet answers at the pace they really come.
+    if (options.headless && services.configured() && services.http().pendingCount() > 0) {
+      std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+    }
+    last = std::chrono::steady_clock::now();
     ++frame;
     backend.PumpEvents(engine, frame);
     engine.RunFrame(backend.Now(frame));
@@ -475,7 +484,7 @@ int Run(const Options& given) {
 
   StopOnSignals();
   FrameTimer timer;
-  const std::uint64_t frames = RunFrames(engine, *backend, options, timer);
+  const std::uint64_t frames = RunFrames(engine, *backend, options, timer, services);
   if (stopSignal != 0) engine::log::Info("stopped by signal {}", static_cast<int>(stopSignal));
   // Components and the player data hear the end while everything still stands.
   engine.SendAppEvent(engine::Engine::AppEvent::Quit);
