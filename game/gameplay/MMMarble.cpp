@@ -88,8 +88,7 @@ void MMMarble::_CreateMotion(float delay, bool withCallbacks) {
   auto& tweens = engine().tweens();
   if (_motion != nullptr) _motion->Kill();
   pathLenght = _TrackDuration();
-  engine::PathTween& motion =
-      tweens.Add<engine::PathTween>(Paths, pathLenght, engine::PathType::Linear, _transform, 10);
+  engine::PathTween& motion = tweens.Add<engine::PathTween>(Paths, pathLenght, _transform);
   motion.SetLookAhead(0.01);
   motion.SetEase(engine::Ease::Linear);
   motion.SetId(Index);
@@ -141,7 +140,7 @@ void MMMarble::_ShowSprite(bool show) {
 
 engine::Vec3 MMMarble::PointAtFraction(float f) const {
   if (_motion != nullptr) return _motion->PointAtFraction(f);
-  if (!Paths.empty()) return Paths.front();
+  if (Paths != nullptr && !Paths->points().empty()) return Paths->points().front();
   return _transform != nullptr ? _transform->position() : engine::Vec3{0.0f};
 }
 
@@ -181,7 +180,8 @@ void MMMarble::Move(bool isBack) {
   }
 
   isCompleteMove(false);
-  if (!Paths.empty()) _transform->SetPosition(Paths.front());
+  if (Paths != nullptr && !Paths->points().empty())
+    _transform->SetPosition(Paths->points().front());
   _CreateMotion(0.0f, false);
 
   if (isBack) {
@@ -222,7 +222,8 @@ void MMMarble::MoveLast(bool isBack) {
     }
   }
   isCompleteMove(false);
-  if (!Paths.empty()) _transform->SetPosition(Paths.front());
+  if (Paths != nullptr && !Paths->points().empty())
+    _transform->SetPosition(Paths->points().front());
   _CreateMotion(0.0f, false);
   if (isBack) {
     if (Foward != nullptr) {

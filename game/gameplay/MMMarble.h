@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/data/MARMarble.h"
+
+namespace engine {
+class PathTable;
+}  // namespace engine
 
 namespace engine {
 class GameObject;
@@ -145,7 +150,8 @@ class MMMarble final : public engine::Component {
   float PathDistance = 0.0f;
   float MoveDistance = 0.0f;
   float pathLenght = 0.0f;
-  std::vector<engine::Vec3> Paths;
+  /// The track followed, shared with every marble of the track.
+  std::shared_ptr<const engine::PathTable> Paths;
   std::int32_t Index = -1;
   std::int32_t ListIndex = 0;
   MMMarble* Behind = nullptr;
