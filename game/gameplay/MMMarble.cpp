@@ -110,7 +110,7 @@ void MMMarble::_SetTimeScale(float scale) {
   if (_motion != nullptr) _motion->SetTimeScale(scale);
 }
 
-void MMMarble::_RampTimeScale(float to, float seconds, void (MMMarble::*onDone)()) {
+void MMMarble::_RampTimeScale(float to, float seconds, RampEnd end) {
   if (_motion == nullptr) return;
   auto& ramp = engine::TweenValue(
       engine().tweens(), [this] { return _motion != nullptr ? _motion->timeScale() : 1.0f; },
@@ -119,7 +119,13 @@ void MMMarble::_RampTimeScale(float to, float seconds, void (MMMarble::*onDone)(
       },
       to, seconds);
   ramp.SetTarget(_transform);
-  ramp.OnComplete([this, onDone] { (this->*onDone)(); });
+  ramp.OnComplete([this, end] {
+    if (end == RampEnd::SpeedUp) {
+      _AfterSpeedUpRamp();
+    } else {
+      _AfterForwardRamp();
+    }
+  });
 }
 
 void MMMarble::_AnimSpeed(float speed) {
@@ -282,7 +288,7 @@ void MMMarble::Speed(float speedUp) {
 
 void MMMarble::SpeedUp(float time) {
   if (_motion == nullptr) return;
-  _RampTimeScale(kRampScale, time, &MMMarble::_AfterSpeedUpRamp);
+  _RampTimeScale(kRampScale, time, RampEnd::SpeedUp);
   _AnimSpeed(10.700001f);
 }
 
@@ -303,7 +309,7 @@ void MMMarble::MoveToFoward() {
   const bool stopped = _state == MARBLE_STATE::CORRUPTED || _state == MARBLE_STATE::PAUSE;
   MoveDistance = GetPositionPath() + (stopped ? S : kForwardShift * S);
   _motion->PlayForward();
-  _RampTimeScale(kRampScale, kForwardRampSeconds, &MMMarble::_AfterForwardRamp);
+  _RampTimeScale(kRampScale, kForwardRampSeconds, RampEnd::Forward);
 }
 
 void MMMarble::MoveToFowardLast() {
@@ -311,7 +317,7 @@ void MMMarble::MoveToFowardLast() {
   isCompleteMove(false);
   MoveDistance = GetPositionPath() + _Spacing();
   _motion->PlayForward();
-  _RampTimeScale(kRampScale, kForwardRampSeconds, &MMMarble::_AfterForwardRamp);
+  _RampTimeScale(kRampScale, kForwardRampSeconds, RampEnd::Forward);
 }
 
 void MMMarble::_AfterForwardRamp() {

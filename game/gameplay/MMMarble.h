@@ -181,8 +181,11 @@ class MMMarble final : public engine::Component {
   void _CreateMotion(float delay, bool withCallbacks);
   void _Snap(float t);
   void _SetTimeScale(float scale);
-  /// Ramps the motion's time scale to `to` over `seconds`, then runs `onDone`.
-  void _RampTimeScale(float to, float seconds, void (MMMarble::*onDone)());
+  /// What a finished ramp goes on with: _AfterSpeedUpRamp or _AfterForwardRamp. A value, not
+  /// a member pointer, so the completion fits the callback's inline storage.
+  enum class RampEnd : std::uint8_t { SpeedUp, Forward };
+  /// Ramps the motion's time scale to `to` over `seconds`, then goes on as `end` says.
+  void _RampTimeScale(float to, float seconds, RampEnd end);
   void _AnimSpeed(float speed);
   void _PlayAnim(bool reverse, float speed);
   void _ShowSprite(bool show);
