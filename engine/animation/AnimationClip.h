@@ -36,8 +36,8 @@ struct FieldCodec<AnimationClip> {
     animation_fields::Load(j, v, ctx, "a clip object");
     if (v.name.empty()) throw FieldError("a clip needs a 'name'");
   }
-  static nlohmann::json Dump(const AnimationClip& v, const BindContext& ctx) {
-    return animation_fields::Dump(v, ctx);
+  static void Dump(const AnimationClip& v, const BindContext& ctx, nlohmann::json& out) {
+    animation_fields::Dump(v, ctx, out);
   }
 };
 

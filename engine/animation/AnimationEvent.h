@@ -26,8 +26,8 @@ struct FieldCodec<AnimationEvent> {
     if (v.name.empty()) throw FieldError("an event needs a 'name'");
     if (v.time < 0.0f) throw FieldError("an event time must not be negative");
   }
-  static nlohmann::json Dump(const AnimationEvent& v, const BindContext& ctx) {
-    return animation_fields::Dump(v, ctx);
+  static void Dump(const AnimationEvent& v, const BindContext& ctx, nlohmann::json& out) {
+    animation_fields::Dump(v, ctx, out);
   }
 };
 

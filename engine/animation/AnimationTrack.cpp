@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/animation/AnimatableColor.h"
@@ -79,8 +80,11 @@ nlohmann::json DumpValue(const AnimationTrack& track, const Vec4& v, const BindC
       return nlohmann::json::array({v.x, v.y});
     case AnimationProperty::Scale:
       return track.uniformScale ? nlohmann::json(v.x) : nlohmann::json::array({v.x, v.y});
-    case AnimationProperty::Color:
-      return FieldCodec<Color>::Dump(Color{v.x, v.y, v.z, v.w}, ctx);
+    case AnimationProperty::Color: {
+      nlohmann::json c;
+      FieldCodec<Color>::Dump(Color{v.x, v.y, v.z, v.w}, ctx, c);
+      return c;
+    }
     case AnimationProperty::Active:
       return v.x >= 0.5f;
     default:
@@ -219,12 +223,12 @@ void FieldCodec<AnimationTrack>::Load(const nlohmann::json& j, AnimationTrack& v
                    [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
 }
 
-nlohmann::json FieldCodec<AnimationTrack>::Dump(const AnimationTrack& v, const BindContext& ctx) {
+void FieldCodec<AnimationTrack>::Dump(const AnimationTrack& v, const BindContext& ctx,
+                                      nlohmann::json& out) {
   nlohmann::json keys = nlohmann::json::array();
   for (const AnimationKey& k : v.keys) keys.push_back({k.time, DumpValue(v, k.value, ctx)});
-  nlohmann::json out{{"path", v.path}, {"property", ToString(v.property)}, {"keys", keys}};
+  out = {{"path", v.path}, {"property", ToString(v.property)}, {"keys", keys}};
   if (!v.component.empty()) out["component"] = v.component;
-  return out;
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,7 +64,7 @@ struct AnimationTrack {
 template <>
 struct FieldCodec<AnimationTrack> {
   static void Load(const nlohmann::json& j, AnimationTrack& v, BindContext& ctx);
-  static nlohmann::json Dump(const AnimationTrack& v, const BindContext& ctx);
+  static void Dump(const AnimationTrack& v, const BindContext& ctx, nlohmann::json& out);
 };
 
 }  // namespace engine

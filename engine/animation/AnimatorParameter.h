@@ -25,8 +25,8 @@ struct FieldCodec<AnimatorParameter> {
     animation_fields::Load(j, v, ctx, "a parameter object {name, value}");
     if (v.name.empty()) throw FieldError("a parameter needs a 'name'");
   }
-  static nlohmann::json Dump(const AnimatorParameter& v, const BindContext& ctx) {
-    return animation_fields::Dump(v, ctx);
+  static void Dump(const AnimatorParameter& v, const BindContext& ctx, nlohmann::json& out) {
+    animation_fields::Dump(v, ctx, out);
   }
 };
 

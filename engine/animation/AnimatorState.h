@@ -29,8 +29,8 @@ struct FieldCodec<AnimatorState> {
     animation_fields::Load(j, v, ctx, "a state object");
     if (v.name.empty()) throw FieldError("a state needs a 'name'");
   }
-  static nlohmann::json Dump(const AnimatorState& v, const BindContext& ctx) {
-    return animation_fields::Dump(v, ctx);
+  static void Dump(const AnimatorState& v, const BindContext& ctx, nlohmann::json& out) {
+    animation_fields::Dump(v, ctx, out);
   }
 };
 

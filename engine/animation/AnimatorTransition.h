@@ -47,8 +47,8 @@ struct FieldCodec<AnimatorCondition> {
     animation_fields::Load(j, v, ctx, "a condition object {parameter, value}");
     if (v.parameter.empty()) throw FieldError("a condition needs a 'parameter'");
   }
-  static nlohmann::json Dump(const AnimatorCondition& v, const BindContext& ctx) {
-    return animation_fields::Dump(v, ctx);
+  static void Dump(const AnimatorCondition& v, const BindContext& ctx, nlohmann::json& out) {
+    animation_fields::Dump(v, ctx, out);
   }
 };
 
@@ -62,8 +62,8 @@ struct FieldCodec<AnimatorTransition> {
       throw FieldError("a transition to '" + v.to + "' needs a condition or an exit time");
     }
   }
-  static nlohmann::json Dump(const AnimatorTransition& v, const BindContext& ctx) {
-    return animation_fields::Dump(v, ctx);
+  static void Dump(const AnimatorTransition& v, const BindContext& ctx, nlohmann::json& out) {
+    animation_fields::Dump(v, ctx, out);
   }
 };
 

@@ -75,9 +75,13 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame hooks. These defaults note that the component has no hook of its own, and the
+  // engine's passes skip it from then on: most components of a scene (every marble's sprite
+  // and effects) have none, and a virtual call each, three times a frame, added up. An
+  // override must not call these.
+  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+  virtual void Update() { idleHooks_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -112,8 +116,13 @@ class Component : public Object {
   friend class ComponentRegistry;
   friend class SequenceHandle;
 
+  static constexpr std::uint8_t kIdleFixedUpdate = 1;
+  static constexpr std::uint8_t kIdleUpdate = 2;
+  static constexpr std::uint8_t kIdleLateUpdate = 4;
+
   GameObject* gameObject_ = nullptr;
   Kind kind_ = Kind::Plain;
+  std::uint8_t idleHooks_ = 0;  // the kIdle* hooks found to be the defaults
   std::string typeName_;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -141,7 +141,7 @@ void Engine::DrainPosted() {
 }
 
 template <typename F>
-void Engine::ForEachActiveComponent(F&& f) {
+void Engine::ForEachActiveComponent(std::uint8_t idleBit, F&& f) {
   // By index and up to the count at the start: objects made during the pass wait for the
   // next one, and nothing is freed before the pass ends.
   const std::size_t n = objects_.size();
@@ -151,7 +151,7 @@ void Engine::ForEachActiveComponent(F&& f) {
     const std::size_t m = o.components_.size();
     for (std::size_t k = 0; k < m; ++k) {
       Component& c = *o.components_[k];
-      if (!c.started_ || !c.enabled_ || c.destroyed_) continue;
+      if ((c.idleHooks_ & idleBit) != 0 || !c.started_ || !c.enabled_ || c.destroyed_) continue;
       f(c);
       if (o.destroyed_ || !o.activeInHierarchy_) break;
     }
@@ -170,14 +170,14 @@ void Engine::RunFrame(GameClock::Nanos realNow) {
   FlushDestroyed();
 
   clock_.RunFixedSteps([this] {
-    ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachActiveComponent(Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     for (EngineSystem* s : systems_) s->FixedStep(clock_.fixedDeltaTime());
     sequences_.RunFixedStep();
     FlushDestroyed();
   });
 
   RunStarts();
-  ForEachActiveComponent([](Component& c) { c.Update(); });
+  ForEachActiveComponent(Component::kIdleUpdate, [](Component& c) { c.Update(); });
   FlushDestroyed();
   RunDelayedDestroys();
   sequences_.RunFrameWaits();
@@ -185,7 +185,7 @@ void Engine::RunFrame(GameClock::Nanos realNow) {
   tweens_->Update(static_cast<double>(clock_.scaledDeltaNanos()) / GameClock::kSecond,
                   clock_.unscaledDeltaTime());
   FlushDestroyed();
-  ForEachActiveComponent([](Component& c) { c.LateUpdate(); });
+  ForEachActiveComponent(Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
   FlushDestroyed();
 
   for (EngineSystem* s : systems_) s->Render();

@@ -142,7 +142,7 @@ class Engine final {
   void RunDelayedDestroys();
   void DrainPosted();
   template <typename F>
-  void ForEachActiveComponent(F&& f);
+  void ForEachActiveComponent(std::uint8_t idleBit, F&& f);
 
   Options options_;
   GameClock clock_;

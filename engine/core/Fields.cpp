@@ -1,6 +1,7 @@
 #include "engine/core/Fields.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Component.h"
@@ -17,6 +18,24 @@ std::vector<std::string> Fields::UnboundKeys(const std::unordered_set<std::strin
     if (!bound_.count(key) && !ignore.count(key)) out.push_back(key);
   }
   return out;
+}
+
+json& Fields::Slot(std::string_view name) {
+  return doc_[std::string(name)];
+}
+
+void Fields::Load(std::string_view name, void* value, LoadFn load) {
+  const std::string key(name);
+  bound_.insert(key);
+  auto it = doc_.find(key);
+  if (it == doc_.end()) return;
+  try {
+    load(*it, value, context_);
+  } catch (const FieldError& e) {
+    throw FieldError("field '" + key + "': " + e.what());
+  } catch (const json::exception& e) {
+    throw FieldError("field '" + key + "': " + e.what());
+  }
 }
 
 namespace detail {
@@ -36,11 +55,17 @@ GameObject* ResolveObject(const json& j, BindContext& ctx) {
   return it->second;
 }
 
-json DumpObject(const GameObject* obj, const BindContext& ctx) {
-  if (!obj) return nullptr;
+void DumpObject(const GameObject* obj, const BindContext& ctx, json& out) {
+  if (!obj) {
+    out = nullptr;
+    return;
+  }
   auto it = ctx.idsByObject.find(obj);
-  if (it != ctx.idsByObject.end()) return it->second;
-  return "<" + obj->name() + ">";  // outside the document: shown, not loadable
+  if (it != ctx.idsByObject.end()) {
+    out = it->second;
+    return;
+  }
+  out = "<" + obj->name() + ">";  // outside the document: shown, not loadable
 }
 
 const Template* ResolveTemplate(const json& j, BindContext& ctx) {
@@ -53,8 +78,8 @@ const Template* ResolveTemplate(const json& j, BindContext& ctx) {
   return t;
 }
 
-json DumpTemplate(const Template* t) {
-  return t ? json(t->name()) : json(nullptr);
+void DumpTemplate(const Template* t, json& out) {
+  out = t ? json(t->name()) : json(nullptr);
 }
 
 std::shared_ptr<Asset> ResolveAsset(const json& j, BindContext& ctx, AssetKind kind,
@@ -68,11 +93,19 @@ std::shared_ptr<Asset> ResolveAsset(const json& j, BindContext& ctx, AssetKind k
   return a;
 }
 
+void DumpAsset(const Asset* a, json& out) {
+  out = a ? json(a->name()) : json(nullptr);
+}
+
 Component* FirstComponentOf(GameObject& obj, bool (*matches)(Component*)) {
   for (const auto& c : obj.components()) {
     if (matches(c.get())) return c.get();
   }
   return nullptr;
+}
+
+void ThrowNoComponent(const json& j) {
+  throw FieldError("object '" + j.get<std::string>() + "' has no component of the field's type");
 }
 
 const GameObject* OwnerOf(const Component* c) {
@@ -83,6 +116,85 @@ const GameObject* OwnerOf(const Transform* t) {
 }
 Transform* TransformOf(GameObject& obj) {
   return &obj.transform();
+}
+
+bool LoadBool(const json& j) {
+  if (!j.is_boolean()) ThrowType("a bool", j);
+  return j.get<bool>();
+}
+
+std::int64_t LoadInteger(const json& j, const char* expected) {
+  if (!j.is_number_integer()) ThrowType(expected, j);
+  return j.get<std::int64_t>();
+}
+
+std::uint64_t LoadUnsigned(const json& j, const char* expected) {
+  if (!j.is_number_integer()) ThrowType(expected, j);
+  return j.get<std::uint64_t>();
+}
+
+float LoadFloat(const json& j) {
+  if (!j.is_number()) ThrowType("a number", j);
+  return j.get<float>();
+}
+
+double LoadDouble(const json& j) {
+  if (!j.is_number()) ThrowType("a number", j);
+  return j.get<double>();
+}
+
+std::string LoadString(const json& j) {
+  if (!j.is_string()) ThrowType("a text", j);
+  return j.get<std::string>();
+}
+
+void DumpBool(bool v, json& out) {
+  out = v;
+}
+void DumpInteger(std::int64_t v, json& out) {
+  out = v;
+}
+void DumpUnsigned(std::uint64_t v, json& out) {
+  out = v;
+}
+void DumpDouble(double v, json& out) {
+  out = v;
+}
+void DumpString(std::string_view v, json& out) {
+  out = std::string(v);
+}
+
+void LoadFloats(const json& j, float* v, int n) {
+  if (!j.is_array() || j.size() < 2 || j.size() > static_cast<std::size_t>(n)) {
+    ThrowType(n == 2 ? "[x, y]" : n == 3 ? "[x, y] or [x, y, z]" : "[x, y, z, w]", j);
+  }
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) ThrowType("numbers", j);
+    v[i] = j[i].get<float>();
+  }
+}
+
+void DumpFloats(const float* v, int n, json& out) {
+  out = json::array();
+  for (int i = 0; i < n; ++i) out.push_back(v[i]);
+}
+
+std::size_t ListSize(const json& j) {
+  if (!j.is_array()) ThrowType("a list", j);
+  return j.size();
+}
+
+const json& ListItem(const json& j, std::size_t i) {
+  return j[i];
+}
+
+void BeginList(json& out) {
+  out = json::array();
+}
+
+json& AppendItem(json& list) {
+  list.push_back(nullptr);
+  return list.back();
 }
 
 }  // namespace detail
@@ -123,8 +235,8 @@ void FieldCodec<Color>::Load(const json& j, Color& v, BindContext&) {
   v = {ch[0], ch[1], ch[2], ch[3]};
 }
 
-json FieldCodec<Color>::Dump(const Color& v, const BindContext&) {
-  return json::array({v.r, v.g, v.b, v.a});
+void FieldCodec<Color>::Dump(const Color& v, const BindContext&, json& out) {
+  out = json::array({v.r, v.g, v.b, v.a});
 }
 
 }  // namespace engine

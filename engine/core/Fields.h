@@ -1,12 +1,15 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -43,6 +46,11 @@ struct FieldCodec;
 
 /// Binds a component's fields by name, for loading from a document or dumping to one.
 /// A component's `Bind` calls `fields("name", member)` once per field.
+///
+/// The document stays an opaque `nlohmann::json` here: the JSON work lives in Fields.cpp, so
+/// the many sources that only bind fields never parse or instantiate the JSON library (it cost
+/// each of them seconds of compile time). A codec reads and writes the document through the
+/// `detail` functions below; one that needs the whole library defines itself in a source file.
 class Fields final {
  public:
   enum class Mode { Load, Dump };
@@ -56,27 +64,25 @@ class Fields final {
 
   template <typename T>
   void operator()(std::string_view name, T& value) {
-    const std::string key(name);
     if (mode_ == Mode::Dump) {
-      doc_[key] = FieldCodec<T>::Dump(value, context_);
+      FieldCodec<T>::Dump(value, context_, Slot(name));
       return;
     }
-    bound_.insert(key);
-    auto it = doc_.find(key);
-    if (it == doc_.end()) return;
-    try {
-      FieldCodec<T>::Load(*it, value, context_);
-    } catch (const FieldError& e) {
-      throw FieldError("field '" + key + "': " + e.what());
-    } catch (const nlohmann::json::exception& e) {
-      throw FieldError("field '" + key + "': " + e.what());
-    }
+    Load(name, &value, [](const nlohmann::json& j, void* v, BindContext& ctx) {
+      FieldCodec<T>::Load(j, *static_cast<T*>(v), ctx);
+    });
   }
 
   /// Names present in the document that no binding asked for.
   std::vector<std::string> UnboundKeys(const std::unordered_set<std::string>& ignore) const;
 
  private:
+  using LoadFn = void (*)(const nlohmann::json&, void*, BindContext&);
+  /// The document's member `name`, made (null) when missing; for dumping.
+  nlohmann::json& Slot(std::string_view name);
+  /// Loads member `name` through `load` when present; errors name the field.
+  void Load(std::string_view name, void* value, LoadFn load);
+
   Mode mode_;
   nlohmann::json& doc_;
   BindContext& context_;
@@ -84,109 +90,130 @@ class Fields final {
 };
 
 // ---- codecs
+//
+// A codec is `static void Load(const nlohmann::json&, T&, BindContext&)` and
+// `static void Dump(const T&, const BindContext&, nlohmann::json& out)`, `out` arriving null.
 
 namespace detail {
 [[noreturn]] void ThrowType(const char* expected, const nlohmann::json& got);
 GameObject* ResolveObject(const nlohmann::json& j, BindContext& ctx);
-nlohmann::json DumpObject(const GameObject* obj, const BindContext& ctx);
+void DumpObject(const GameObject* obj, const BindContext& ctx, nlohmann::json& out);
 const Template* ResolveTemplate(const nlohmann::json& j, BindContext& ctx);
-nlohmann::json DumpTemplate(const Template* t);
+void DumpTemplate(const Template* t, nlohmann::json& out);
 std::shared_ptr<Asset> ResolveAsset(const nlohmann::json& j, BindContext& ctx, AssetKind kind,
                                     const std::type_info& type);
+void DumpAsset(const Asset* a, nlohmann::json& out);
 Component* FirstComponentOf(GameObject& obj, bool (*matches)(Component*));
+[[noreturn]] void ThrowNoComponent(const nlohmann::json& j);
 const GameObject* OwnerOf(const Component* c);
 const GameObject* OwnerOf(const Transform* t);
 Transform* TransformOf(GameObject& obj);
+
+// Values, each checked for its JSON type (ThrowType naming `expected` otherwise).
+bool LoadBool(const nlohmann::json& j);
+std::int64_t LoadInteger(const nlohmann::json& j, const char* expected);
+std::uint64_t LoadUnsigned(const nlohmann::json& j, const char* expected);
+float LoadFloat(const nlohmann::json& j);
+double LoadDouble(const nlohmann::json& j);
+std::string LoadString(const nlohmann::json& j);
+void DumpBool(bool v, nlohmann::json& out);
+void DumpInteger(std::int64_t v, nlohmann::json& out);
+void DumpUnsigned(std::uint64_t v, nlohmann::json& out);
+void DumpDouble(double v, nlohmann::json& out);
+void DumpString(std::string_view v, nlohmann::json& out);
+
+/// [x, y] up to `n` numbers into `v` (the rest left as they are).
+void LoadFloats(const nlohmann::json& j, float* v, int n);
+void DumpFloats(const float* v, int n, nlohmann::json& out);
+
+/// Items of a list (ThrowType "a list" otherwise).
+std::size_t ListSize(const nlohmann::json& j);
+const nlohmann::json& ListItem(const nlohmann::json& j, std::size_t i);
+/// Makes `out` an empty list, then appends null items to fill.
+void BeginList(nlohmann::json& out);
+nlohmann::json& AppendItem(nlohmann::json& list);
 }  // namespace detail
 
 template <>
 struct FieldCodec<bool> {
-  static void Load(const nlohmann::json& j, bool& v, BindContext&) {
-    if (!j.is_boolean()) detail::ThrowType("a bool", j);
-    v = j.get<bool>();
+  static void Load(const nlohmann::json& j, bool& v, BindContext&) { v = detail::LoadBool(j); }
+  static void Dump(const bool& v, const BindContext&, nlohmann::json& out) {
+    detail::DumpBool(v, out);
   }
-  static nlohmann::json Dump(const bool& v, const BindContext&) { return v; }
 };
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Load(const nlohmann::json& j, T& v, BindContext&) {
-    if (!j.is_number_integer()) detail::ThrowType("a whole number", j);
-    v = j.get<T>();
+    if constexpr (std::is_unsigned_v<T>) {
+      v = static_cast<T>(detail::LoadUnsigned(j, "a whole number"));
+    } else {
+      v = static_cast<T>(detail::LoadInteger(j, "a whole number"));
+    }
   }
-  static nlohmann::json Dump(const T& v, const BindContext&) { return v; }
+  static void Dump(const T& v, const BindContext&, nlohmann::json& out) {
+    if constexpr (std::is_unsigned_v<T>) {
+      detail::DumpUnsigned(v, out);
+    } else {
+      detail::DumpInteger(v, out);
+    }
+  }
 };
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Load(const nlohmann::json& j, T& v, BindContext&) {
-    if (!j.is_number_integer()) detail::ThrowType("a whole number (enumeration value)", j);
-    v = static_cast<T>(j.get<std::int64_t>());
+    v = static_cast<T>(detail::LoadInteger(j, "a whole number (enumeration value)"));
   }
-  static nlohmann::json Dump(const T& v, const BindContext&) {
-    return static_cast<std::int64_t>(v);
+  static void Dump(const T& v, const BindContext&, nlohmann::json& out) {
+    detail::DumpInteger(static_cast<std::int64_t>(v), out);
   }
 };
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Load(const nlohmann::json& j, T& v, BindContext&) {
-    if (!j.is_number()) detail::ThrowType("a number", j);
-    v = j.get<T>();
+    if constexpr (std::is_same_v<T, float>) {
+      v = detail::LoadFloat(j);
+    } else {
+      v = static_cast<T>(detail::LoadDouble(j));
+    }
   }
-  static nlohmann::json Dump(const T& v, const BindContext&) { return v; }
+  static void Dump(const T& v, const BindContext&, nlohmann::json& out) {
+    detail::DumpDouble(static_cast<double>(v), out);
+  }
 };
 
 template <>
 struct FieldCodec<std::string> {
   static void Load(const nlohmann::json& j, std::string& v, BindContext&) {
-    if (!j.is_string()) detail::ThrowType("a text", j);
-    v = j.get<std::string>();
+    v = detail::LoadString(j);
   }
-  static nlohmann::json Dump(const std::string& v, const BindContext&) { return v; }
+  static void Dump(const std::string& v, const BindContext&, nlohmann::json& out) {
+    detail::DumpString(v, out);
+  }
 };
 
-template <int N>
+template <typename V, int N>
 struct VecCodec {
-  template <typename V>
-  static void Load(const nlohmann::json& j, V& v) {
-    if (!j.is_array() || j.size() < 2 || j.size() > static_cast<std::size_t>(N)) {
-      detail::ThrowType(N == 2 ? "[x, y]" : N == 3 ? "[x, y] or [x, y, z]" : "[x, y, z, w]", j);
-    }
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) detail::ThrowType("numbers", j);
-      v[static_cast<int>(i)] = j[i].get<float>();
-    }
-  }
-  template <typename V>
-  static nlohmann::json Dump(const V& v) {
-    nlohmann::json a = nlohmann::json::array();
-    for (int i = 0; i < N; ++i) a.push_back(v[i]);
-    return a;
+  static void Load(const nlohmann::json& j, V& v, BindContext&) { detail::LoadFloats(j, &v[0], N); }
+  static void Dump(const V& v, const BindContext&, nlohmann::json& out) {
+    detail::DumpFloats(&v[0], N, out);
   }
 };
 
 template <>
-struct FieldCodec<Vec2> {
-  static void Load(const nlohmann::json& j, Vec2& v, BindContext&) { VecCodec<2>::Load(j, v); }
-  static nlohmann::json Dump(const Vec2& v, const BindContext&) { return VecCodec<2>::Dump(v); }
-};
+struct FieldCodec<Vec2> : VecCodec<Vec2, 2> {};
 template <>
-struct FieldCodec<Vec3> {
-  static void Load(const nlohmann::json& j, Vec3& v, BindContext&) { VecCodec<3>::Load(j, v); }
-  static nlohmann::json Dump(const Vec3& v, const BindContext&) { return VecCodec<3>::Dump(v); }
-};
+struct FieldCodec<Vec3> : VecCodec<Vec3, 3> {};
 template <>
-struct FieldCodec<Vec4> {
-  static void Load(const nlohmann::json& j, Vec4& v, BindContext&) { VecCodec<4>::Load(j, v); }
-  static nlohmann::json Dump(const Vec4& v, const BindContext&) { return VecCodec<4>::Dump(v); }
-};
+struct FieldCodec<Vec4> : VecCodec<Vec4, 4> {};
 
 /// Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] with channels in 0..1.
 template <>
 struct FieldCodec<Color> {
   static void Load(const nlohmann::json& j, Color& v, BindContext&);
-  static nlohmann::json Dump(const Color& v, const BindContext&);
+  static void Dump(const Color& v, const BindContext&, nlohmann::json& out);
 };
 
 template <>
@@ -194,8 +221,8 @@ struct FieldCodec<GameObject*> {
   static void Load(const nlohmann::json& j, GameObject*& v, BindContext& ctx) {
     v = detail::ResolveObject(j, ctx);
   }
-  static nlohmann::json Dump(GameObject* const& v, const BindContext& ctx) {
-    return detail::DumpObject(v, ctx);
+  static void Dump(GameObject* const& v, const BindContext& ctx, nlohmann::json& out) {
+    detail::DumpObject(v, ctx, out);
   }
 };
 
@@ -206,8 +233,8 @@ struct FieldCodec<Transform*> {
     GameObject* obj = detail::ResolveObject(j, ctx);
     v = obj ? detail::TransformOf(*obj) : nullptr;
   }
-  static nlohmann::json Dump(Transform* const& v, const BindContext& ctx) {
-    return detail::DumpObject(v ? detail::OwnerOf(v) : nullptr, ctx);
+  static void Dump(Transform* const& v, const BindContext& ctx, nlohmann::json& out) {
+    detail::DumpObject(v ? detail::OwnerOf(v) : nullptr, ctx, out);
   }
 };
 
@@ -221,14 +248,11 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     Component* c =
         detail::FirstComponentOf(*obj, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
-    if (!c) {
-      throw FieldError("object '" + j.get<std::string>() +
-                       "' has no component of the field's type");
-    }
+    if (!c) detail::ThrowNoComponent(j);
     v = dynamic_cast<T*>(c);
   }
-  static nlohmann::json Dump(T* const& v, const BindContext& ctx) {
-    return detail::DumpObject(v ? detail::OwnerOf(v) : nullptr, ctx);
+  static void Dump(T* const& v, const BindContext& ctx, nlohmann::json& out) {
+    detail::DumpObject(v ? detail::OwnerOf(v) : nullptr, ctx, out);
   }
 };
 
@@ -237,8 +261,8 @@ struct FieldCodec<const Template*> {
   static void Load(const nlohmann::json& j, const Template*& v, BindContext& ctx) {
     v = detail::ResolveTemplate(j, ctx);
   }
-  static nlohmann::json Dump(const Template* const& v, const BindContext&) {
-    return detail::DumpTemplate(v);
+  static void Dump(const Template* const& v, const BindContext&, nlohmann::json& out) {
+    detail::DumpTemplate(v, out);
   }
 };
 
@@ -247,31 +271,30 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
   static void Load(const nlohmann::json& j, std::shared_ptr<T>& v, BindContext& ctx) {
     v = std::static_pointer_cast<T>(detail::ResolveAsset(j, ctx, T::kKind, typeid(T)));
   }
-  static nlohmann::json Dump(const std::shared_ptr<T>& v, const BindContext&) {
-    return v ? nlohmann::json(v->name()) : nlohmann::json(nullptr);
+  static void Dump(const std::shared_ptr<T>& v, const BindContext&, nlohmann::json& out) {
+    detail::DumpAsset(v.get(), out);
   }
 };
 
 template <typename T>
 struct FieldCodec<std::vector<T>> {
   static void Load(const nlohmann::json& j, std::vector<T>& v, BindContext& ctx) {
-    if (!j.is_array()) detail::ThrowType("a list", j);
+    const std::size_t n = detail::ListSize(j);
     v.clear();
-    v.reserve(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
+    v.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
       T item{};
       try {
-        FieldCodec<T>::Load(j[i], item, ctx);
+        FieldCodec<T>::Load(detail::ListItem(j, i), item, ctx);
       } catch (const FieldError& e) {
         throw FieldError("item " + std::to_string(i) + ": " + e.what());
       }
       v.push_back(std::move(item));
     }
   }
-  static nlohmann::json Dump(const std::vector<T>& v, const BindContext& ctx) {
-    nlohmann::json a = nlohmann::json::array();
-    for (const auto& item : v) a.push_back(FieldCodec<T>::Dump(item, ctx));
-    return a;
+  static void Dump(const std::vector<T>& v, const BindContext& ctx, nlohmann::json& out) {
+    detail::BeginList(out);
+    for (const auto& item : v) FieldCodec<T>::Dump(item, ctx, detail::AppendItem(out));
   }
 };
 

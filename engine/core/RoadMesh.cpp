@@ -79,6 +79,15 @@ RoadMesh RoadMesh::Build(std::span<const Vec3> points, float width, float tileLe
     const std::uint32_t left = 2 * i, right = left + 1, nextLeft = left + 2, nextRight = left + 3;
     mesh.indices_.insert(mesh.indices_.end(), {left, right, nextRight, left, nextRight, nextLeft});
   }
+  bool first = true;
+  for (const Vertex& v : mesh.vertices_) {
+    if (first) {
+      mesh.bounds_ = {v.position, v.position};
+      first = false;
+    } else {
+      mesh.bounds_.Encapsulate(v.position);
+    }
+  }
   return mesh;
 }
 

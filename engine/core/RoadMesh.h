@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -38,10 +39,13 @@ class RoadMesh final {
   /// x to the right and y up.
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   bool empty() const { return indices_.empty(); }
+  /// The box around the vertices, made with them (renderers cull by it every frame).
+  const Bounds& bounds() const { return bounds_; }
 
  private:
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
+  Bounds bounds_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -11,6 +12,8 @@
 #if defined(__cpp_lib_source_location)
 #include <source_location>
 #endif
+
+#include "engine/core/RecyclingPool.h"
 
 namespace engine {
 
@@ -60,6 +63,14 @@ class [[nodiscard]] Sequence {
     struct Tag {};
     promise_type(Tag = {}, const char* where = __builtin_FUNCTION()) noexcept : function(where) {}
 #endif
+
+    // Frames come from the recycling pool: a shot starts a few sequences on frames of play.
+    static void* operator new(std::size_t size) {
+      return recycling_pool::Allocate(size);
+    }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      recycling_pool::Release(frame, size);
+    }
 
     std::coroutine_handle<> continuation;  // the sequence awaiting this one, if nested
     std::exception_ptr exception;

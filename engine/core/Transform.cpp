@@ -9,6 +9,8 @@ namespace engine {
 void Transform::MarkDirty() {
   ++version_;
   worldDirty_ = true;
+  inverseDirty_ = true;
+  rotationDirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -37,6 +39,14 @@ const Mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
+const Mat4& Transform::worldToLocalMatrix() const {
+  if (inverseDirty_) {
+    inverse_ = glm::inverse(localToWorldMatrix());
+    inverseDirty_ = false;
+  }
+  return inverse_;
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
   return Vec3(localToWorldMatrix()[3]);
@@ -47,7 +57,12 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  if (rotationDirty_) {
+    rotation_ = parent_->rotation() * localRotation_;
+    rotationDirty_ = false;
+  }
+  return rotation_;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -78,7 +93,7 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
+  return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
 }
 
 bool Transform::IsChildOf(const Transform* other) const {

@@ -56,7 +56,7 @@ class Transform final {
   Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
 
   const Mat4& localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  const Mat4& worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
@@ -91,6 +91,13 @@ class Transform final {
   Vec3 localScale_{1.0f};
   mutable Mat4 world_{1.0f};
   mutable bool worldDirty_ = true;
+  // The inverse of world_, kept as well: every child placed in world space (a marble on its
+  // track, each frame) goes through it.
+  mutable Mat4 inverse_{1.0f};
+  mutable bool inverseDirty_ = true;
+  // The world rotation likewise (a marble turns along its track each frame).
+  mutable Quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool rotationDirty_ = true;
   std::uint32_t version_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 void Material::SetFloat(std::string_view name, float value) {
@@ -76,8 +78,11 @@ void FieldCodec<Material>::Load(const nlohmann::json& j, Material& v, BindContex
   v = std::move(m);
 }
 
-nlohmann::json FieldCodec<Material>::Dump(const Material& v, const BindContext& ctx) {
-  if (v.floats().empty() && v.colors().empty()) return v.shader();
+void FieldCodec<Material>::Dump(const Material& v, const BindContext& ctx, nlohmann::json& out) {
+  if (v.floats().empty() && v.colors().empty()) {
+    out = v.shader();
+    return;
+  }
   nlohmann::json j{{"shader", v.shader()}};
   if (!v.floats().empty()) {
     nlohmann::json f = nlohmann::json::object();
@@ -86,10 +91,10 @@ nlohmann::json FieldCodec<Material>::Dump(const Material& v, const BindContext& 
   }
   if (!v.colors().empty()) {
     nlohmann::json c = nlohmann::json::object();
-    for (const auto& [name, value] : v.colors()) c[name] = FieldCodec<Color>::Dump(value, ctx);
+    for (const auto& [name, value] : v.colors()) FieldCodec<Color>::Dump(value, ctx, c[name]);
     j["colors"] = std::move(c);
   }
-  return j;
+  out = std::move(j);
 }
 
 }  // namespace engine

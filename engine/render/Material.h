@@ -44,7 +44,7 @@ class Material final {
 template <>
 struct FieldCodec<Material> {
   static void Load(const nlohmann::json& j, Material& v, BindContext& ctx);
-  static nlohmann::json Dump(const Material& v, const BindContext& ctx);
+  static void Dump(const Material& v, const BindContext& ctx, nlohmann::json& out);
 };
 
 }  // namespace engine

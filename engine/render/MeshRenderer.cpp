@@ -24,17 +24,7 @@ Bounds MeshRenderer::worldBounds() const {
     const Vec3 p = transform().position();
     return {p, p};
   }
-  Bounds local;
-  bool first = true;
-  for (const RoadMesh::Vertex& v : path->Road().vertices()) {
-    if (first) {
-      local = {v.position, v.position};
-      first = false;
-    } else {
-      local.Encapsulate(v.position);
-    }
-  }
-  return TransformBounds(local, transform().localToWorldMatrix());
+  return TransformBounds(path->Road().bounds(), transform().localToWorldMatrix());
 }
 
 const std::vector<MeshRenderer::TiledVertex>& MeshRenderer::TiledRoad() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
@@ -17,8 +18,9 @@ void FieldCodec<ParticleBurst>::Load(const nlohmann::json& j, ParticleBurst& v, 
   v = b;
 }
 
-nlohmann::json FieldCodec<ParticleBurst>::Dump(const ParticleBurst& v, const BindContext&) {
-  return {{"time", v.time}, {"count", v.count}};
+void FieldCodec<ParticleBurst>::Dump(const ParticleBurst& v, const BindContext&,
+                                     nlohmann::json& out) {
+  out = {{"time", v.time}, {"count", v.count}};
 }
 
 void ParticleSystem::Bind(Fields& fields) {

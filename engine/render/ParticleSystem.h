@@ -36,7 +36,7 @@ struct ParticleBurst {
 template <>
 struct FieldCodec<ParticleBurst> {
   static void Load(const nlohmann::json& j, ParticleBurst& v, BindContext& ctx);
-  static nlohmann::json Dump(const ParticleBurst& v, const BindContext& ctx);
+  static void Dump(const ParticleBurst& v, const BindContext& ctx, nlohmann::json& out);
 };
 
 /// Emits and draws short-lived sprites. A cycle lasts `duration` scaled seconds: bursts fire

@@ -120,11 +120,8 @@ void RenderSystem::UpdateVisibility() {
   views.clear();
   for (const Camera* c : cameras_) views.push_back(c->ViewBounds(aspect));
 
-  struct Change {
-    WeakRef<GameObject> object;
-    bool visible;
-  };
-  std::vector<Change> changes;
+  std::vector<VisibilityChange>& changes = changes_;
+  changes.clear();
   for (const auto& o : engine_.objects()) {
     if (o->isDestroyed()) continue;
     const bool active = o->activeInHierarchy();
@@ -153,11 +150,17 @@ void RenderSystem::UpdateVisibility() {
 
   // Callbacks may deactivate or destroy objects (a shot leaving the screen goes back to its
   // pool), so they run after the pass, each on a fresh look at its object.
-  for (const Change& change : changes) {
+  // Kept lists, not fresh ones: a shot's marble comes into view on a frame of play, which
+  // must not allocate. A callback may start another pass, so each walk works on a swap.
+  std::vector<VisibilityChange> pending;
+  pending.swap(changes_);
+  std::vector<WeakRef<Component>> targets;
+  targets.swap(targets_);
+  for (const VisibilityChange& change : pending) {
     GameObject* obj = change.object.get();
     if (!obj || obj->isDestroyed() || !obj->activeInHierarchy()) continue;
-    std::vector<WeakRef<Component>> targets;
-    for (Component* c : obj->GetComponents<Component>()) targets.emplace_back(c);
+    targets.clear();
+    for (const auto& c : obj->components()) targets.emplace_back(c.get());
     for (const WeakRef<Component>& t : targets) {
       Component* c = t.get();
       if (!c || !obj->activeInHierarchy()) continue;
@@ -168,6 +171,10 @@ void RenderSystem::UpdateVisibility() {
       }
     }
   }
+  pending.clear();
+  if (changes_.empty()) changes_.swap(pending);
+  targets.clear();
+  if (targets_.empty()) targets_.swap(targets);
 }
 
 void RenderSystem::DrawFrame(RenderDevice& device, TextCache& text) {

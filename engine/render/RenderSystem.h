@@ -5,13 +5,16 @@
 
 #include "engine/core/Bounds.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextCache.h"
 
 namespace engine {
 
 class Camera;
+class Component;
 class Engine;
+class GameObject;
 class Renderer;
 class ScreenOverlay;
 
@@ -72,6 +75,12 @@ class RenderSystem final : public EngineSystem {
   std::vector<Camera*> cameras_;
   std::vector<Bounds> views_;  // each camera's view, kept between frames
   std::vector<const Renderer*> lastDrawn_;
+  struct VisibilityChange {
+    WeakRef<GameObject> object;
+    bool visible;
+  };
+  std::vector<VisibilityChange> changes_;    // of the visibility pass, kept for their storage
+  std::vector<WeakRef<Component>> targets_;  // an object's components while it is told
 };
 
 }  // namespace engine

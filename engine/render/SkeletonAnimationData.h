@@ -44,8 +44,8 @@ struct FieldCodec<SkeletonAnimationData> {
     if (!(v.fps > 0.0f)) throw FieldError("animation '" + v.name + "': fps must be positive");
     v.motion.name = v.name;
   }
-  static nlohmann::json Dump(const SkeletonAnimationData& v, const BindContext& ctx) {
-    return animation_fields::Dump(v, ctx);
+  static void Dump(const SkeletonAnimationData& v, const BindContext& ctx, nlohmann::json& out) {
+    animation_fields::Dump(v, ctx, out);
   }
 };
 

@@ -268,12 +268,22 @@ void MMMablesController::UpdateMablesCollection(std::vector<engine::GameObject*>
                                                 int index) {
   const MARCollection* collection = Collection(index);
   if (collection == nullptr) return;
-  std::vector<engine::GameObject*> rebuilt;
-  rebuilt.reserve(objects.size());
+  // The objects by record index (then by place, so equal indices keep their order), looked
+  // up once per record: a pass over every object per record cost milliseconds on a long
+  // chain, and this runs on the frame of every shot. The lists are kept for their storage.
+  std::vector<std::pair<std::int32_t, std::size_t>>& byIndex = _scratchByIndex;
+  byIndex.clear();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (const MMMarble* m = GetMarbleViaObj(objects[i])) byIndex.emplace_back(m->Data().Index(), i);
+  }
+  std::sort(byIndex.begin(), byIndex.end());
+  std::vector<engine::GameObject*>& rebuilt = _scratchObjects;
+  rebuilt.clear();
   for (const MARMarble& record : collection->ListMarbles()) {
-    for (engine::GameObject* obj : objects) {
-      MMMarble* m = GetMarbleViaObj(obj);
-      if (m != nullptr && m->Data().Index() == record.Index()) rebuilt.push_back(obj);
+    auto it = std::lower_bound(byIndex.begin(), byIndex.end(),
+                               std::pair<std::int32_t, std::size_t>{record.Index(), 0});
+    for (; it != byIndex.end() && it->first == record.Index(); ++it) {
+      rebuilt.push_back(objects[it->second]);
     }
   }
   objects.swap(rebuilt);

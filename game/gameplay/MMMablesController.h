@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Bounds.h"
@@ -22,6 +23,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class PathTable;
 class SpriteRenderer;
 class TrailRenderer;
 class Template;
@@ -104,7 +106,7 @@ class MMMablesController : public engine::Component {
   void InitLight(const std::vector<engine::Vec3>& points, int index);
   std::vector<engine::GameObject*> InitMarbles(const std::vector<UIColor>& ListMarbles,
                                                engine::Vec3 startPos,
-                                               const std::vector<engine::Vec3>& path,
+                                               const std::shared_ptr<const engine::PathTable>& path,
                                                float pathDistance, int listIndex);
   /// A marble object from the holder: a new copy of MarblesTemplate, reset and registered.
   engine::GameObject* GetOneObjectMarble();
@@ -150,6 +152,9 @@ class MMMablesController : public engine::Component {
   MARCollection* Collection(int index) const;
   const std::vector<engine::Vec3>& TrackPoints(int index) const {
     return index == 0 ? _Paths : _Paths2;
+  }
+  const std::shared_ptr<const engine::PathTable>& TrackTable(int index) const {
+    return index == 0 ? _PathTable : _PathTable2;
   }
   float TrackDistance(int index) const { return index == 0 ? PathDistance : PathDistance2; }
   void MarblesRunAgain(int index);
@@ -319,6 +324,12 @@ class MMMablesController : public engine::Component {
   std::vector<engine::GameObject*> _Lights;
   std::vector<engine::Vec3> _Paths;
   std::vector<engine::Vec3> _Paths2;
+  // Kept for their storage by UpdateMablesCollection.
+  std::vector<std::pair<std::int32_t, std::size_t>> _scratchByIndex;
+  std::vector<engine::GameObject*> _scratchObjects;
+  // The tracks' arc-length tables, made once and shared by every marble and pusher.
+  std::shared_ptr<const engine::PathTable> _PathTable;
+  std::shared_ptr<const engine::PathTable> _PathTable2;
   std::vector<MMTopDownMarble*> _bridges;
   std::vector<MMTunnelGate*> _tunnelGates;
   std::vector<MMBarrierCotroller*> _barrier;

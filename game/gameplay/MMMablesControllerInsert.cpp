@@ -432,7 +432,7 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
   auto& list = TrackList(indexList);
 
   // 1. The marble joins the track.
-  I->Paths = TrackPoints(indexList);
+  I->Paths = TrackTable(indexList);
   I->PathDistance = TrackDistance(indexList);
   I->ListIndex = indexList;
 

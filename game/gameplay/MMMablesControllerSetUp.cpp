@@ -124,12 +124,15 @@ void MMMablesController::_BuildLevel() {
     TableShooter = engine().Instantiate(*TableShooterTemplate, shooterAt,
                                         engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
   }
+  _PathTable = engine::PathTable::Make(_Paths);
+  _PathTable2 = engine::PathTable::Make(_Paths2);
   if (!_Paths.empty()) {
-    _Marbles = InitMarbles(_currentLvlData->MarblesNumber, _Paths.front(), _Paths, PathDistance, 0);
+    _Marbles =
+        InitMarbles(_currentLvlData->MarblesNumber, _Paths.front(), _PathTable, PathDistance, 0);
   }
   if (_hasTrack2 && !_Paths2.empty()) {
-    _Marbles2 =
-        InitMarbles(_currentLvlData->MarblesNumber2, _Paths2.front(), _Paths2, PathDistance2, 1);
+    _Marbles2 = InitMarbles(_currentLvlData->MarblesNumber2, _Paths2.front(), _PathTable2,
+                            PathDistance2, 1);
   }
   _RegisterTrack(_Marbles);
   _RegisterTrack(_Marbles2);
@@ -300,7 +303,7 @@ void MMMablesController::InitLight(const std::vector<engine::Vec3>& points, int 
 
 std::vector<engine::GameObject*> MMMablesController::InitMarbles(
     const std::vector<UIColor>& ListMarbles, engine::Vec3 startPos,
-    const std::vector<engine::Vec3>& path, float pathDistance, int listIndex) {
+    const std::shared_ptr<const engine::PathTable>& path, float pathDistance, int listIndex) {
   std::vector<engine::GameObject*> objects;
   MARTable& table = MMGameDataController::getInstance().GetMARTable();
   MMPusher* pusher = nullptr;
@@ -389,7 +392,7 @@ MMMarble* MMMablesController::InitOneMarbles(engine::Vec3 startPos, engine::Tran
   marble->Data(color != MARMarbleColor::Unknown ? table.GenerateNewMarble(color)
                                                 : table.GenerateNewMarble());
   marble->Index = marble->Data().Index();
-  marble->Paths = _Paths;
+  marble->Paths = _PathTable;
   marble->PathDistance = PathDistance;
   marble->controller = this;
   Index = marble->Index;

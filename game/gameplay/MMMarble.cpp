@@ -88,8 +88,7 @@ void MMMarble::_CreateMotion(float delay, bool withCallbacks) {
   auto& tweens = engine().tweens();
   if (_motion != nullptr) _motion->Kill();
   pathLenght = _TrackDuration();
-  engine::PathTween& motion =
-      tweens.Add<engine::PathTween>(Paths, pathLenght, engine::PathType::Linear, _transform, 10);
+  engine::PathTween& motion = tweens.Add<engine::PathTween>(Paths, pathLenght, _transform);
   motion.SetLookAhead(0.01);
   motion.SetEase(engine::Ease::Linear);
   motion.SetId(Index);
@@ -111,7 +110,7 @@ void MMMarble::_SetTimeScale(float scale) {
   if (_motion != nullptr) _motion->SetTimeScale(scale);
 }
 
-void MMMarble::_RampTimeScale(float to, float seconds, void (MMMarble::*onDone)()) {
+void MMMarble::_RampTimeScale(float to, float seconds, RampEnd end) {
   if (_motion == nullptr) return;
   auto& ramp = engine::TweenValue(
       engine().tweens(), [this] { return _motion != nullptr ? _motion->timeScale() : 1.0f; },
@@ -120,7 +119,13 @@ void MMMarble::_RampTimeScale(float to, float seconds, void (MMMarble::*onDone)(
       },
       to, seconds);
   ramp.SetTarget(_transform);
-  ramp.OnComplete([this, onDone] { (this->*onDone)(); });
+  ramp.OnComplete([this, end] {
+    if (end == RampEnd::SpeedUp) {
+      _AfterSpeedUpRamp();
+    } else {
+      _AfterForwardRamp();
+    }
+  });
 }
 
 void MMMarble::_AnimSpeed(float speed) {
@@ -141,7 +146,7 @@ void MMMarble::_ShowSprite(bool show) {
 
 engine::Vec3 MMMarble::PointAtFraction(float f) const {
   if (_motion != nullptr) return _motion->PointAtFraction(f);
-  if (!Paths.empty()) return Paths.front();
+  if (Paths != nullptr && !Paths->points().empty()) return Paths->points().front();
   return _transform != nullptr ? _transform->position() : engine::Vec3{0.0f};
 }
 
@@ -181,7 +186,8 @@ void MMMarble::Move(bool isBack) {
   }
 
   isCompleteMove(false);
-  if (!Paths.empty()) _transform->SetPosition(Paths.front());
+  if (Paths != nullptr && !Paths->points().empty())
+    _transform->SetPosition(Paths->points().front());
   _CreateMotion(0.0f, false);
 
   if (isBack) {
@@ -222,7 +228,8 @@ void MMMarble::MoveLast(bool isBack) {
     }
   }
   isCompleteMove(false);
-  if (!Paths.empty()) _transform->SetPosition(Paths.front());
+  if (Paths != nullptr && !Paths->points().empty())
+    _transform->SetPosition(Paths->points().front());
   _CreateMotion(0.0f, false);
   if (isBack) {
     if (Foward != nullptr) {
@@ -281,7 +288,7 @@ void MMMarble::Speed(float speedUp) {
 
 void MMMarble::SpeedUp(float time) {
   if (_motion == nullptr) return;
-  _RampTimeScale(kRampScale, time, &MMMarble::_AfterSpeedUpRamp);
+  _RampTimeScale(kRampScale, time, RampEnd::SpeedUp);
   _AnimSpeed(10.700001f);
 }
 
@@ -302,7 +309,7 @@ void MMMarble::MoveToFoward() {
   const bool stopped = _state == MARBLE_STATE::CORRUPTED || _state == MARBLE_STATE::PAUSE;
   MoveDistance = GetPositionPath() + (stopped ? S : kForwardShift * S);
   _motion->PlayForward();
-  _RampTimeScale(kRampScale, kForwardRampSeconds, &MMMarble::_AfterForwardRamp);
+  _RampTimeScale(kRampScale, kForwardRampSeconds, RampEnd::Forward);
 }
 
 void MMMarble::MoveToFowardLast() {
@@ -310,7 +317,7 @@ void MMMarble::MoveToFowardLast() {
   isCompleteMove(false);
   MoveDistance = GetPositionPath() + _Spacing();
   _motion->PlayForward();
-  _RampTimeScale(kRampScale, kForwardRampSeconds, &MMMarble::_AfterForwardRamp);
+  _RampTimeScale(kRampScale, kForwardRampSeconds, RampEnd::Forward);
 }
 
 void MMMarble::_AfterForwardRamp() {

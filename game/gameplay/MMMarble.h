@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/data/MARMarble.h"
+
+namespace engine {
+class PathTable;
+}  // namespace engine
 
 namespace engine {
 class GameObject;
@@ -148,7 +153,8 @@ class MMMarble final : public engine::Component {
   float PathDistance = 0.0f;
   float MoveDistance = 0.0f;
   float pathLenght = 0.0f;
-  std::vector<engine::Vec3> Paths;
+  /// The track followed, shared with every marble of the track.
+  std::shared_ptr<const engine::PathTable> Paths;
   std::int32_t Index = -1;
   std::int32_t ListIndex = 0;
   MMMarble* Behind = nullptr;
@@ -178,8 +184,11 @@ class MMMarble final : public engine::Component {
   void _CreateMotion(float delay, bool withCallbacks);
   void _Snap(float t);
   void _SetTimeScale(float scale);
-  /// Ramps the motion's time scale to `to` over `seconds`, then runs `onDone`.
-  void _RampTimeScale(float to, float seconds, void (MMMarble::*onDone)());
+  /// What a finished ramp goes on with: _AfterSpeedUpRamp or _AfterForwardRamp. A value, not
+  /// a member pointer, so the completion fits the callback's inline storage.
+  enum class RampEnd : std::uint8_t { SpeedUp, Forward };
+  /// Ramps the motion's time scale to `to` over `seconds`, then goes on as `end` says.
+  void _RampTimeScale(float to, float seconds, RampEnd end);
   void _AnimSpeed(float speed);
   void _PlayAnim(bool reverse, float speed);
   void _ShowSprite(bool show);

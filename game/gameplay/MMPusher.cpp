@@ -39,8 +39,7 @@ void MMPusher::Tail(MMMarble* value) {
 void MMPusher::Move() {
   if (_motion != nullptr) _motion->Kill();
   pathLenght = _speedPusher > 0.0f ? PathDistance / _speedPusher : 0.0f;
-  auto& motion = engine().tweens().Add<engine::PathTween>(Paths, pathLenght,
-                                                          engine::PathType::Linear, _transform, 10);
+  auto& motion = engine().tweens().Add<engine::PathTween>(Paths, pathLenght, _transform);
   motion.SetLookAhead(0.01);
   motion.SetEase(engine::Ease::Linear);
   motion.SetId(Index);

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+namespace engine {
+class PathTable;
+}  // namespace engine
 
 namespace engine {
 class PathTween;
@@ -54,7 +59,8 @@ class MMPusher final : public engine::Component {
   float pathLenght = 0.0f;
   float PathDistance = 0.0f;
   std::int32_t Index = -1;
-  std::vector<engine::Vec3> Paths;
+  /// The track followed, shared with every marble of the track.
+  std::shared_ptr<const engine::PathTable> Paths;
   bool isEndGame = false;
   engine::Transform* _transform = nullptr;
 

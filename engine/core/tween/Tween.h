@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/RecyclingPool.h"
 #include "engine/core/tween/Ease.h"
 
 namespace engine {
@@ -41,6 +43,12 @@ class Tween {
  public:
   virtual ~Tween() = default;
   Tween(const Tween&) = delete;
+  // Tweens come from the recycling pool: ramps start and end on frames of play. Sized
+  // delete through the virtual destructor gives the block's real size back.
+  static void* operator new(std::size_t size) { return recycling_pool::Allocate(size); }
+  static void operator delete(void* tween, std::size_t size) noexcept {
+    recycling_pool::Release(tween, size);
+  }
   Tween& operator=(const Tween&) = delete;
 
   // ---- settings: meant for the moment of creation; each returns *this for chaining.

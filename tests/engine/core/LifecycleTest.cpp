@@ -207,6 +207,49 @@ TEST(TransformTest, WorldValuesThroughParentChainAndReparenting) {
   EXPECT_EQ(p.transform().parent(), nullptr);
 }
 
+TEST(TransformTest, KeptWorldValuesFollowAChangeAnywhereUpTheChain) {
+  Engine engine;
+  GameObject& g = engine.CreateObject("g");
+  GameObject& p = engine.CreateObject("p", &g.transform());
+  GameObject& c = engine.CreateObject("c", &p.transform());
+  p.transform().SetLocalPosition({1, 0, 0});
+  // Read once so that the world values, the inverse and the rotation are all kept...
+  c.transform().SetPosition({3, 0, 0});
+  c.transform().SetRotation(RotationZ(30));
+  EXPECT_NEAR(c.transform().localPosition().x, 2.0f, 1e-5f);
+  // ...then move and turn the grandparent: the child's next placement must see it.
+  g.transform().SetLocalPosition({0, 5, 0});
+  g.transform().SetLocalRotation(RotationZ(90));
+  EXPECT_NEAR(c.transform().eulerAngles().z, 120.0f, 1e-3f);
+  c.transform().SetPosition({0, 5, 0});
+  c.transform().SetRotation(RotationZ(30));
+  const Vec3 local = c.transform().localPosition();
+  EXPECT_NEAR(local.x, -1.0f, 1e-5f);  // p sits at (0, 6) now, c one unit below it
+  EXPECT_NEAR(local.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(c.transform().localEulerAngles().z, 300.0f, 1e-3f);
+  const Vec3 back = p.transform().InverseTransformPoint({0, 6, 0});
+  EXPECT_NEAR(back.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(back.y, 0.0f, 1e-5f);
+}
+
+// A component without hooks of its own is skipped by the frame passes from its first one
+// on; that must not cost a neighbour on the same object the hook it has.
+class LateOnly final : public Component {
+ public:
+  int late = 0;
+  void LateUpdate() override { ++late; }
+};
+
+TEST(FrameHooksTest, AComponentWithOneHookGetsItEveryFrameNextToOnesWithNone) {
+  Engine engine;
+  GameObject& obj = engine.CreateObject("o");
+  obj.AddComponent<Component>();
+  auto& late = obj.AddComponent<LateOnly>();
+  test::FrameDriver driver(engine, 60);
+  driver.Step(5);
+  EXPECT_EQ(late.late, 5);
+}
+
 }  // namespace
 }  // namespace engine
 

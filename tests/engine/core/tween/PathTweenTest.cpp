@@ -65,6 +65,37 @@ TEST_F(TweenPath, LengthAndPointsAtFractionsOfAnLShapedPath) {
   EXPECT_EQ(t.PointAtFraction(1.0), (Vec3{3, 4, 0}));  // the last point, exactly
 }
 
+TEST_F(TweenPath, TweensOnASharedTableFindTheSamePointsWhereverTheyLastLooked) {
+  // Uneven pieces with a repeated point, so a walk from the last segment crosses empty ones.
+  const auto table = PathTable::Make({{0, 0, 0},
+                                      {0.5f, 0, 0},
+                                      {0.5f, 0, 0},
+                                      {3, 0, 0},
+                                      {3, 1, 0},
+                                      {3, 1, 0},
+                                      {3, 4, 0},
+                                      {9, 4, 0}});
+  auto& walker = tweens_.Add<PathTween>(table, 1.0);
+  auto& other = tweens_.Add<PathTween>(table, 1.0);
+  other.SetEase(Ease::Linear);
+  EXPECT_EQ(&walker.waypoints(), &other.waypoints());
+  // Small steps both ways, jumps over many pieces, the ends, exact piece ends, past the ends.
+  const double fractions[] = {0.0,   0.01, 0.02, 0.05, 0.3,  0.29, 0.28, 0.9, 0.1, 1.0,
+                              0.999, 0.5,  0.25, 0.0,  -1.0, 2.0,  0.75, 0.3, 0.3, 0.05};
+  for (double f : fractions) {
+    SCOPED_TRACE(f);
+    // A tween that never looked before searches from the start.
+    const auto& fresh = tweens_.Add<PathTween>(table, 1.0);
+    EXPECT_EQ(walker.PointAtFraction(f), fresh.PointAtFraction(f));
+  }
+  // Stepping the tween itself walks its own hints: same places as a jump to each time.
+  for (double t : {0.1, 0.35, 0.2, 0.8, 0.45, 1.0}) {
+    SCOPED_TRACE(t);
+    other.Goto(t, false);
+    EXPECT_EQ(other.point(), walker.PointAtFraction(t));
+  }
+}
+
 TEST_F(TweenPath, DegeneratePathsStayPutAndComplete) {
   // A repeated point adds no length and no jump.
   auto& repeated = Make({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 2, 0}}, 1.0);

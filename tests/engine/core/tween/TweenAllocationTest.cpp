@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/tween/PathTween.h"
 #include "engine/core/tween/TweenManager.h"
 #include "engine/core/tween/ValueTween.h"
@@ -67,6 +70,38 @@ TEST(TweenAllocation, SteadyStateUpdateOfManyPathTweensAllocatesNothing) {
   EXPECT_GT(updates, 500 * 200);
   EXPECT_EQ(ramps, 100);
   EXPECT_GT(completions, 0);  // the sped-up ones reach the end within the window
+  EXPECT_EQ(value, 1.0f);
+}
+
+// A shot's frames start short tweens and sequences and end them again; once the first round
+// has been made, later rounds must come back out of the recycling pool.
+engine::Sequence Pause(int frames) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame();
+}
+
+TEST(TweenAllocation, TweensAndSequencesThatEndAndStartAgainReuseTheirStorage) {
+  Engine engine;
+  GameObject& obj = engine.CreateObject("o");
+  auto& owner = obj.AddComponent<Component>();
+  const auto table = PathTable::Make({{0, 0, 0}, {1, 0, 0}, {2, 1, 0}});
+  float value = 0.0f;
+  long frames = 0;
+  auto round = [&] {
+    for (int i = 0; i < 20; ++i) {
+      engine.tweens().Add<PathTween>(table, 0.1);
+      engine.tweens().Add<ValueTween<float>>(0.0f, 1.0f, 0.1, [&value](float v) { value = v; });
+      owner.StartSequence(Pause(3 + i % 4));
+    }
+    for (int frame = 0; frame < 20; ++frame) {
+      engine.RunFrame(static_cast<GameClock::Nanos>((++frames) * GameClock::kSecond / 60));
+    }
+  };
+  round();
+  t_allocations = 0;
+  t_counting = true;
+  round();
+  t_counting = false;
+  EXPECT_EQ(t_allocations, 0);
   EXPECT_EQ(value, 1.0f);
 }
 
