@@ -28,6 +28,11 @@ void MMGameRecorder::OnApplicationQuit() {
   WriteTo(engine().report());
   WritePlayer(engine().report());
   WriteRewards(engine().report());
+  // The level catalogue the run played on (downloaded data can change it).
+  if (const MMReadDataJson* data = MMReadDataJson::Instance()) {
+    engine().report().Set("catalogue", nlohmann::json{{"levels", data->MainLevelsCount()},
+                                                      {"mapKinds", data->MapKindJson().size()}});
+  }
 }
 
 void MMGameRecorder::WriteRewards(engine::Report& report) {
