@@ -3,23 +3,14 @@
 #include <utility>
 
 #include "engine/net/HttpClient.h"
+#include "engine/net/UrlEncoding.h"
 
 namespace engine {
-
-namespace {
-
-bool Unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
-
-}  // namespace
 
 HttpCloudStorage::HttpCloudStorage(HttpClient& http, std::string storageUrl)
     : http_(http), storageUrl_(std::move(storageUrl)) {}
 
 std::optional<std::string> HttpCloudStorage::EncodePath(std::string_view cloudPath) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   std::size_t start = 0;
   while (true) {
@@ -28,16 +19,7 @@ std::optional<std::string> HttpCloudStorage::EncodePath(std::string_view cloudPa
         start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
     if (!out.empty()) out += '/';
-    for (const char ch : segment) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (Unreserved(c)) {
-        out += ch;
-      } else {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-      }
-    }
+    out += PercentEncode(segment);
     if (slash == std::string_view::npos) return out;
     start = slash + 1;
   }

@@ -2,25 +2,12 @@
 
 #include <vector>
 
+#include "engine/net/UrlEncoding.h"
+
 namespace ZOLT::CORE {
 
 std::string WebServiceName::PercentEncode(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(value.size());
-  for (const char c : value) {
-    const auto b = static_cast<unsigned char>(c);
-    const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                            (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' || b == '~';
-    if (unreserved) {
-      out.push_back(c);
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[b >> 4]);
-      out.push_back(kHex[b & 0x0f]);
-    }
-  }
-  return out;
+  return engine::PercentEncode(value);
 }
 
 std::string WebServiceName::Printable(std::string_view text) {
