@@ -37,7 +37,9 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
+#include "engine/services/DesktopNotifier.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/services/OnlineServices.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/MMDataManager.h"
@@ -47,6 +49,7 @@
 #include "game/dev/register_dev_components.h"
 #include "game/economy/MMAdsManager.h"
 #include "game/register_game_components.h"
+#include "game/services/NotificationManager.h"
 
 namespace app {
 
@@ -268,9 +271,11 @@ std::uint64_t RunFrames(engine::Engine& engine, engine::Backend& backend, const 
 /// Completes and writes the report; the run's exit code.
 int FinishReport(engine::Engine& engine, const Options& options, std::uint64_t frames,
                  const FrameTimer& timer, int failedScreenshots, const engine::LocalAdNetwork& ads,
-                 const engine::OnlineServices& services) {
+                 const engine::OnlineServices& services,
+                 const engine::LocalNotifications& notifications) {
   engine::Report& report = engine.report();
   report.Set("ads", ads.ReportSection());
+  report.Set("notifications", notifications.ReportSection());
   report.Set("analytics", services.AnalyticsReport());
   report.Set("frames", frames);
   report.Set("scene", engine.scenes().activeSceneName());
@@ -439,6 +444,23 @@ int Run(const Options& given) {
   struct ForgetAds {
     ~ForgetAds() { ZOLT::MARBLE::MMAdsManager::SetNetwork(nullptr); }
   } forgetAds;
+  // The desktop's notification service, kept in the data folder. A replay shows nothing on the
+  // desktop: its notices are logged.
+  auto notifier = std::make_shared<engine::DesktopNotifier>(
+      "Rolla Marble 2",
+      options.replayFile.empty() ? engine::DesktopNotifier::SessionBusAddress() : std::string());
+  auto notifications =
+      std::make_shared<engine::LocalNotifications>(engine, options.dataDir, notifier);
+  engine.AddSystem(notifications.get());
+  ZOLT::MARBLE::NotificationManager::SetService(notifications);
+  struct ForgetNotifications {
+    engine::Engine& engine;
+    engine::EngineSystem* system;
+    ~ForgetNotifications() {
+      ZOLT::MARBLE::NotificationManager::SetService(nullptr);
+      engine.RemoveSystem(system);
+    }
+  } forgetNotifications{engine, notifications.get()};
 
   const std::string scene = options.scene.empty() ? project.startScene : options.scene;
   if (!engine.scenes().LoadSceneNow(scene, &err)) {
@@ -465,8 +487,8 @@ int Run(const Options& given) {
       recordFailed = 1;
     }
   }
-  const int code =
-      FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads, services);
+  const int code = FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads,
+                                services, *notifications);
   return code != 0 ? code : recordFailed;
 }
 
