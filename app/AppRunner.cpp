@@ -38,8 +38,10 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/services/Application.h"
+#include "engine/services/DesktopNotifier.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalGameServices.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/services/LocalStore.h"
 #include "engine/services/OnlineServices.h"
 #include "engine/ui/EventSystem.h"
@@ -52,6 +54,7 @@
 #include "game/economy/MMGameIAPSingleton.h"
 #include "game/register_game_components.h"
 #include "game/services/MMGameServicesSingleton.h"
+#include "game/services/NotificationManager.h"
 
 namespace app {
 
@@ -281,9 +284,11 @@ std::uint64_t RunFrames(engine::Engine& engine, engine::Backend& backend, const 
 /// Completes and writes the report; the run's exit code.
 int FinishReport(engine::Engine& engine, const Options& options, std::uint64_t frames,
                  const FrameTimer& timer, int failedScreenshots, const engine::LocalAdNetwork& ads,
-                 const engine::OnlineServices& services) {
+                 const engine::OnlineServices& services,
+                 const engine::LocalNotifications& notifications) {
   engine::Report& report = engine.report();
   report.Set("ads", ads.ReportSection());
+  report.Set("notifications", notifications.ReportSection());
   report.Set("analytics", services.AnalyticsReport());
   report.Set("frames", frames);
   report.Set("scene", engine.scenes().activeSceneName());
@@ -474,6 +479,23 @@ int Run(const Options& given) {
       ZOLT::MARBLE::MMGameServicesSingleton::SetServices(nullptr);
     }
   } forgetGameServices;
+  // The desktop's notification service, kept in the data folder. A replay shows nothing on the
+  // desktop: its notices are logged.
+  auto notifier = std::make_shared<engine::DesktopNotifier>(
+      "Rolla Marble 2",
+      options.replayFile.empty() ? engine::DesktopNotifier::SessionBusAddress() : std::string());
+  auto notifications =
+      std::make_shared<engine::LocalNotifications>(engine, options.dataDir, notifier);
+  engine.AddSystem(notifications.get());
+  ZOLT::MARBLE::NotificationManager::SetService(notifications);
+  struct ForgetNotifications {
+    engine::Engine& engine;
+    engine::EngineSystem* system;
+    ~ForgetNotifications() {
+      ZOLT::MARBLE::NotificationManager::SetService(nullptr);
+      engine.RemoveSystem(system);
+    }
+  } forgetNotifications{engine, notifications.get()};
 
   const std::string scene = options.scene.empty() ? project.startScene : options.scene;
   if (!engine.scenes().LoadSceneNow(scene, &err)) {
@@ -502,8 +524,8 @@ int Run(const Options& given) {
   }
   engine.report().Set("store", store->ReportSection());
   engine.report().Set("leaderboards", gameServices->ReportSection());
-  const int code =
-      FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads, services);
+  const int code = FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads,
+                                services, *notifications);
   return code != 0 ? code : recordFailed;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/services/MMNotify.h"
 
 namespace ZOLT::MARBLE {
 
@@ -18,7 +19,7 @@ namespace ZOLT::MARBLE {
 class MMGameTime final : public engine::Component {
  public:
   /// The lives-full notice is never asked for sooner than this (ticks of 100 ns).
-  static constexpr std::int64_t kMinNoticeTicks = 10'000'000;
+  static constexpr std::int64_t kMinNoticeTicks = MMNotify::kMinTicks;
 
   /// The live copy; null before start-up made one.
   static MMGameTime* Instance() { return _instance.get(); }
