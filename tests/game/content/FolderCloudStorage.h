@@ -51,7 +51,7 @@ class FolderCloudStorage final : public engine::CloudStorage, public engine::Eng
 
   engine::RequestHandle GetBytes(std::string_view cloudPath, std::int64_t maxBytes,
                                  engine::HttpCallback done) override {
-    return Queue(cloudPath, [this, maxBytes, done](const Answer& a) {
+    return Queue(cloudPath, [maxBytes, done](const Answer& a) {
       engine::HttpResult result = a.result;
       if (result.ok && maxBytes >= 0 && static_cast<std::int64_t>(a.bytes.size()) > maxBytes) {
         result = Failed(0, "larger than the limit");
