@@ -99,6 +99,16 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::_DailyRewardTap(engine::Engine& en
   return _Tap(TapPoint(engine, "BtnDailyBack"));
 }
 
+std::optional<engine::Vec2> MMAutoPlayerMenu::_LivesTap(engine::Engine& engine) {
+  // Out of lives, play-now opens the shop with the refill offer: a video for a life, else a
+  // life bought with gold; with lives again the shop is closed and play goes on.
+  for (const char* step : {"BtnRefillWatch", "BtnRefillClaim", "BtnRefillBack"}) {
+    if (auto at = TapPoint(engine, step)) return at;
+  }
+  if (MMDataManager::Instance().Live() == 0) return TapPoint(engine, "BtnShopBuyHeart");
+  return TapPoint(engine, "BtnShopClose");
+}
+
 bool MMAutoPlayerMenu::_AdOverlayTap(engine::Engine& engine, std::optional<engine::Vec2>& tap) {
   if (engine.Find("LocalAdNetwork/AdOverlay") == nullptr) return false;
   tap = TapPoint(engine, "BtnAdClose");
@@ -212,6 +222,7 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::NextTap(engine::Engine& engine,
     if (auto later = TapPoint(engine, "BtnRatingLater")) return _Tap(later);
     if (auto daily = _DailyRewardTap(engine)) return daily;
     if (scene != "MenuScene") return std::nullopt;
+    if (auto lives = _LivesTap(engine)) return _Tap(lives);
     std::optional<engine::Vec2> spin;
     if (_SpinStep(engine, &spin)) return _Tap(spin);
     return _Tap(TapPoint(engine, "BtnPlayNow"));

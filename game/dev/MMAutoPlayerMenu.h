@@ -71,6 +71,9 @@ class MMAutoPlayerMenu final {
   std::optional<engine::Vec2> _PanelTap(engine::Engine& engine);
   /// Out of play: claim on the daily reward popup's gift, else its Back when it shows the box.
   std::optional<engine::Vec2> _DailyRewardTap(engine::Engine& engine);
+  /// Out of lives: the refill offer's video and claim, else a life from the shop, then the
+  /// shop closed.
+  static std::optional<engine::Vec2> _LivesTap(engine::Engine& engine);
   enum class GiftStep { None, Picked, Offered, Watching, Done };
   /// The lucky spin step in the menu: true while it has the say (`tap` may stay empty while
   /// the wheel turns); false lets the menu go on to play.

@@ -18,6 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/LocalClock.h"
+#include "engine/core/SettingsStore.h"
+
 extern char** environ;
 
 namespace app {
@@ -278,6 +281,46 @@ TEST(EndToEndTest, FromLaunchTheBuiltInPlayerTakesTheDailyGiftOnceADay) {
   }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
+}
+
+// Out of lives, play-now opens the shop with the refill offer: the player takes a life for a
+// video (or, with no video to show, buys one with gold) and plays on.
+TEST(EndToEndTest, FromLaunchWithNoLivesThePlayerGetsALifeAndPlaysOn) {
+  std::vector<GameRun> runs(2);
+  runs[0].ads = "fill";
+  runs[1].ads = "none";
+  std::vector<std::string> folders;
+  for (GameRun& run : runs) {
+    std::string pattern = (fs::temp_directory_path() / "rollamarble-e2e-nolives-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folders.push_back(pattern);
+    {
+      engine::SettingsStore store(fs::path(pattern) / "data" / "settings.db");
+      store.SetInt("LIVE", 0);
+      // The refill started at the run's clock: no life comes back by itself in the run.
+      store.SetString("LIVE_RECUIT", std::to_string(engine::TicksFromDate(2026, 3, 2, 9, 0, 0)));
+      ASSERT_TRUE(store.Save());
+    }
+    run.dataFolder = (fs::path(pattern) / "data").string();
+    run.clock = "2026-03-02T09:00:00";
+    run.level = -1;
+    run.autoplay = true;
+    run.frames = 6000;
+  }
+  PlayAll(runs);
+  for (const GameRun& run : runs) {
+    SCOPED_TRACE(run.ads);
+    ASSERT_EQ(run.exitCode, 0);
+    std::size_t videoLives = 0;
+    for (const nlohmann::json& reward : run.report.value("rewards", nlohmann::json::array())) {
+      if (reward.value("source", "") == "video" && reward.value("what", "") == "life") ++videoLives;
+    }
+    EXPECT_EQ(videoLives > 0, run.ads == "fill") << run.report["rewards"].dump();
+    EXPECT_TRUE(run.report.contains("game")) << "no game was played";
+    EXPECT_NE(run.report["scene"], "MenuScene") << run.report["player"].dump();
+  }
+  std::error_code ignored;
+  for (const std::string& folder : folders) fs::remove_all(folder, ignored);
 }
 
 TEST(EndToEndTest, FromLaunchThePlayerGoesOnPastTheAdsWhateverTheNetworkAnswers) {
