@@ -33,16 +33,51 @@ std::vector<UIColor> Chain(int count, int offset) {
   return out;
 }
 
+/// The frames of one benchmark: each one's time and heap allocations, and the figures both
+/// game benchmarks report from them.
+class FrameSamples {
+ public:
+  explicit FrameSamples(int frames) { times_.reserve(static_cast<std::size_t>(frames)); }
+
+  /// Runs one frame of `game`, timing it and counting what it allocates.
+  void Step(GameFixture& game) {
+    const std::uint64_t a0 = bench::g_allocations.load(std::memory_order_relaxed);
+    const auto t0 = std::chrono::steady_clock::now();
+    game.Step();
+    const auto t1 = std::chrono::steady_clock::now();
+    const std::uint64_t a = bench::g_allocations.load(std::memory_order_relaxed) - a0;
+    times_.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    allocations_ += a;
+    if (a > 0) ++allocatingFrames_;
+  }
+
+  /// median_ms, p95_ms, worst_ms, allocs_per_frame, allocating_frames and frames; the median.
+  double Report(benchmark::State& state) {
+    std::sort(times_.begin(), times_.end());
+    const double n = static_cast<double>(std::max<std::size_t>(times_.size(), 1));
+    const double median = times_.empty() ? 0.0 : times_[times_.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["p95_ms"] = times_.empty() ? 0.0 : times_[times_.size() * 95 / 100];
+    state.counters["worst_ms"] = times_.empty() ? 0.0 : times_.back();
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations_) / n;
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames_);
+    state.counters["frames"] = static_cast<double>(times_.size());
+    return median;
+  }
+
+ private:
+  std::vector<double> times_;
+  std::uint64_t allocations_ = 0;
+  std::uint64_t allocatingFrames_ = 0;
+};
+
 void BM_GameFrame(benchmark::State& state) {
   constexpr int kFrames = 3000;
   // 0: no shots at all, the chains only roll.
   const int kShotEvery = static_cast<int>(state.range(0));
   GameFixture game({Chain(120, 0)}, {Chain(120, 1)}, 60, 60.0f);
   MMMablesController& c = game.Play();
-  std::vector<double> times;
-  times.reserve(kFrames);
-  std::uint64_t allocations = 0;
-  std::uint64_t allocatingFrames = 0;
+  FrameSamples samples(kFrames);
   int frame = 0;
   for (auto _ : state) {
     for (frame = 0; frame < kFrames && !c.IsEndGame; ++frame) {
@@ -54,23 +89,10 @@ void BM_GameFrame(benchmark::State& state) {
                                                        static_cast<int>(c._Marbles.size()) - 1));
         if (target != nullptr) c.Shooter->Shooting(target->transform().position());
       }
-      const std::uint64_t a0 = bench::g_allocations.load(std::memory_order_relaxed);
-      const auto t0 = std::chrono::steady_clock::now();
-      game.Step();
-      const auto t1 = std::chrono::steady_clock::now();
-      const std::uint64_t a = bench::g_allocations.load(std::memory_order_relaxed) - a0;
-      times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      allocations += a;
-      if (a > 0) ++allocatingFrames;
+      samples.Step(game);
     }
   }
-  std::sort(times.begin(), times.end());
-  const double n = static_cast<double>(std::max<std::size_t>(times.size(), 1));
-  state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
-  state.counters["p95_ms"] = times.empty() ? 0.0 : times[times.size() * 95 / 100];
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
-  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-  state.counters["frames"] = static_cast<double>(times.size());
+  samples.Report(state);
   state.counters["shots"] = c.Stats().shots;
   state.counters["groups"] = c.Stats().groupsExploded;
   state.counters["marbles_left"] = static_cast<double>(c._Marbles.size() + c._Marbles2.size());
@@ -130,10 +152,7 @@ void BM_GameScaling(benchmark::State& state) {
   GameFixture game({Chain(trackCount == 2 ? marbles / 2 : marbles, 0)}, second, 60, 20.0f);
   WriteRealMaps(game, longTracks ? 5.3f : 1.0f);
   MMMablesController& c = game.Play();
-  std::vector<double> times;
-  times.reserve(kFrames);
-  std::uint64_t allocations = 0;
-  std::uint64_t allocatingFrames = 0;
+  FrameSamples samples(kFrames);
   int shotCount = 0;
   for (auto _ : state) {
     for (int frame = 0; frame < kFrames && !c.IsEndGame; ++frame) {
@@ -146,26 +165,11 @@ void BM_GameScaling(benchmark::State& state) {
           ++shotCount;
         }
       }
-      const std::uint64_t a0 = bench::g_allocations.load(std::memory_order_relaxed);
-      const auto t0 = std::chrono::steady_clock::now();
-      game.Step();
-      const auto t1 = std::chrono::steady_clock::now();
-      const std::uint64_t a = bench::g_allocations.load(std::memory_order_relaxed) - a0;
-      times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      allocations += a;
-      if (a > 0) ++allocatingFrames;
+      samples.Step(game);
     }
   }
-  std::sort(times.begin(), times.end());
-  const double n = static_cast<double>(std::max<std::size_t>(times.size(), 1));
-  const double median = times.empty() ? 0.0 : times[times.size() / 2];
-  state.counters["median_ms"] = median;
+  const double median = samples.Report(state);
   state.counters["ns_per_marble"] = median * 1e6 / marbles;
-  state.counters["p95_ms"] = times.empty() ? 0.0 : times[times.size() * 95 / 100];
-  state.counters["worst_ms"] = times.empty() ? 0.0 : times.back();
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
-  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-  state.counters["frames"] = static_cast<double>(times.size());
   state.counters["shots"] = shotCount;
   state.counters["peak_heap_MB"] =
       static_cast<double>(bench::g_peakBytes.load(std::memory_order_relaxed)) / (1024.0 * 1024.0);
