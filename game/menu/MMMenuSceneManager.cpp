@@ -54,7 +54,11 @@ void MMMenuSceneManager::_Rating() {
     return;
   }
   data.WinNumber(0);
-  if (_panelRating) _panelRating->SetActive(true);
+  if (auto* rating = engine().FindObjectOfType<MMPopupRating>()) {
+    rating->ShowPrompt();
+  } else if (_panelRating) {
+    _panelRating->SetActive(true);
+  }
 }
 
 void MMMenuSceneManager::ShowPopupRating() {

@@ -34,31 +34,25 @@ void MMPopupRating::Awake() {
   BindButton(_btnShow, [this] { Show(); });
 }
 
-void MMPopupRating::Update() {
-  // The prompt's first showing in this menu: it opens and is counted as opened.
-  const bool shown = _panelRating != nullptr && _panelRating->activeInHierarchy();
-  if (shown && !_wasShown && !_openedOnce) {
-    _openedOnce = true;
-    if (_animRatting) _animRatting->SetBool(_paraAnim, false);
-    MMFireBaseData::LogEventOpeningPopup("SceneMenu", "PupRat", "Opening", 1);
-  }
-  _wasShown = shown;
-}
-
-void MMPopupRating::_ShowPanel() {
+void MMPopupRating::ShowPrompt() {
   _closing.Stop();
   if (_animRatting) _animRatting->SetBool(_paraAnim, false);
   SetShown(_panelRating, true);
+  // The prompt's first showing in this menu counts as its opening.
+  if (!_openedOnce) {
+    _openedOnce = true;
+    MMFireBaseData::LogEventOpeningPopup("SceneMenu", "PupRat", "Opening", 1);
+  }
 }
 
 void MMPopupRating::Show() {
   PlayButtonSound();
-  _ShowPanel();
+  ShowPrompt();
   MMFireBaseData::LogEventAtScene("SceneMenu", "BtnRating", "ClickBtn", 1);
 }
 
 void MMPopupRating::CheckShow() {
-  if (MMDataManager::Instance().RatingTimeOpen() > 2) _ShowPanel();
+  if (MMDataManager::Instance().RatingTimeOpen() > 2) ShowPrompt();
 }
 
 void MMPopupRating::RateClick() {

@@ -29,11 +29,12 @@ class MMPopupRating final : public MMPopup {
 
   void Bind(engine::Fields& fields) override;
   void Awake() override;
-  void Update() override;
 
   void Show() override;
   void Close() override;
   void CloseNotBtn();
+  /// Shows the prompt (no button sound, no button event): the menu's own checks use it.
+  void ShowPrompt();
   /// Shows the prompt from the third start after it was last closed on.
   void CheckShow();
   void RateClick();
@@ -53,10 +54,8 @@ class MMPopupRating final : public MMPopup {
   engine::GameObject* _btnShow = nullptr;
 
  private:
-  void _ShowPanel();
   engine::Sequence _HideLater();
   engine::SequenceHandle _closing{*this};
-  bool _wasShown = false;
   bool _openedOnce = false;
 };
 
