@@ -53,7 +53,8 @@ void MMMarbleSymbol::LateUpdate() {
                            (_marbleRenderer->enabled() && _marbleRenderer->sprite() != nullptr);
   _renderer->SetEnabled(marbleShown && _renderer->sprite() != nullptr);
   if (_marbleRenderer != nullptr) {
-    if (_renderer->sortingLayerName() != _marbleRenderer->sortingLayerName()) {
+    // Ranks are cached numbers; the names are compared only when a bridge moved the marble.
+    if (_renderer->sortingLayerValue() != _marbleRenderer->sortingLayerValue()) {
       _renderer->SetSortingLayerName(_marbleRenderer->sortingLayerName());
     }
     _renderer->SetSortingOrder(_marbleRenderer->sortingOrder() + 1);
