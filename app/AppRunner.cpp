@@ -12,6 +12,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "app/RecordingBackend.h"
@@ -94,6 +95,13 @@ ProjectSettings ReadProjectSettings(const std::string& contentDir) {
   return settings;
 }
 
+/// The program's start as the program itself can tell it: static initialisation, just before
+/// main (the dynamic loader's work before that is not counted).
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
+/// The scene whose first frame ends a launch that is measured.
+constexpr std::string_view kMenuScene = "MenuScene";
+
 /// Wall-clock length of every frame of the main loop (the window paces them; a headless
 /// run goes as fast as it can), for the report's "timing" section.
 class FrameTimer {
@@ -110,6 +118,14 @@ class FrameTimer {
     last_ = now;
     ++frames_;
   }
+  /// The launch ends with the frame just ticked: the wall time from the program's start.
+  void MarkLaunch() {
+    launchMs_ = std::chrono::duration<double, std::milli>(last_ - programStart).count();
+    launchFrames_ = frames_;
+  }
+  bool launchMarked() const { return launchMs_ >= 0.0; }
+  double launchMs() const { return launchMs_; }
+  std::uint64_t launchFrames() const { return launchFrames_; }
   /// Frames per second over the whole loop, and the median, 95th percentile and worst frame,
   /// with the count of frames longer than 20 ms (a missed frame at 60 Hz), leaving out the
   /// first second (start-up copies the bundles and loads the first scenes).
@@ -126,7 +142,10 @@ class FrameTimer {
     }
     nlohmann::json out = {
         {"frames_per_second", seconds > 0.0 ? static_cast<double>(frames_) / seconds : 0.0}};
-    if (steady.empty()) return out;
+    if (steady.empty()) {
+      AddLaunch(out);
+      return out;
+    }
     std::sort(steady.begin(), steady.end());
     out["steady_frames"] = steady.size();
     out["frame_ms_median"] = steady[steady.size() / 2];
@@ -134,15 +153,24 @@ class FrameTimer {
     out["frame_ms_max"] = steady.back();
     out["frames_over_20ms"] =
         std::count_if(steady.begin(), steady.end(), [](double ms) { return ms > 20.0; });
+    AddLaunch(out);
     return out;
   }
 
  private:
+  void AddLaunch(nlohmann::json& out) const {
+    if (!launchMarked()) return;
+    out["launch_to_menu_ms"] = launchMs_;
+    out["launch_frames"] = launchFrames_;
+  }
+
   using Clock = std::chrono::steady_clock;
   std::vector<double> intervals_;
   Clock::time_point start_;
   Clock::time_point last_;
   std::uint64_t frames_ = 0;
+  double launchMs_ = -1.0;
+  std::uint64_t launchFrames_ = 0;
 };
 
 /// The services' base address: the command line's or the environment's (already checked), else
@@ -222,6 +250,7 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& options, engine::Inp
   engine::SdlWindow::Options window;
   window.width = options.width;
   window.height = options.height;
+  window.vsync = options.vsync;
   auto windowed = std::make_unique<engine::SdlWindowBackend>(renderSystem, window);
   windowed->SetScreenshots(options.screenshots);
   return windowed;
@@ -277,6 +306,10 @@ std::uint64_t RunFrames(engine::Engine& engine, engine::Backend& backend, const 
     engine.RunFrame(backend.Now(frame));
     backend.EndFrame(engine, frame);
     timer.Tick();
+    if (options.measureLaunch && engine.scenes().activeSceneName() == kMenuScene) {
+      timer.MarkLaunch();
+      break;
+    }
   }
   return frame;
 }
@@ -508,6 +541,15 @@ int Run(const Options& given) {
   FrameTimer timer;
   const std::uint64_t frames = RunFrames(engine, *backend, options, timer, services);
   if (stopSignal != 0) engine::log::Info("stopped by signal {}", static_cast<int>(stopSignal));
+  if (options.measureLaunch) {
+    if (timer.launchMarked()) {
+      std::printf("launch to %s: %.1f ms (%llu frames)\n", std::string(kMenuScene).c_str(),
+                  timer.launchMs(), static_cast<unsigned long long>(timer.launchFrames()));
+    } else {
+      std::printf("launch to %s: not reached in %llu frames\n", std::string(kMenuScene).c_str(),
+                  static_cast<unsigned long long>(frames));
+    }
+  }
   // Components and the player data hear the end while everything still stands.
   engine.SendAppEvent(engine::Engine::AppEvent::Quit);
   backend->Stop(engine);

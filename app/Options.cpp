@@ -83,6 +83,10 @@ const char* UsageText() {
          "                        whether the desktop's game services (leaderboards) let the\n"
          "                        player log in (default ok)\n"
          "  --autoplay            the built-in player plays, from the menu on or the level\n"
+         "  --vsync on|off        the window waits for the display's refresh (default on)\n"
+         "  --measure-launch      stop after the menu's first frame and print the wall time\n"
+         "                        from the program's start to its end (also in the report's\n"
+         "                        timing); headless, the start-up waits pass in frames\n"
          "  --record FILE         write the run (frame times, touches, keys, seed, clock,\n"
          "                        level, stored data) to FILE at its end, for --replay\n"
          "  --replay FILE         play a recorded run again, frame for frame (headless with\n"
@@ -187,6 +191,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.gameServices = *mode;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--vsync") {
+      if (!value(v) || (v != "on" && v != "off")) return fail("--vsync needs on or off");
+      o.vsync = v == "on";
+    } else if (a == "--measure-launch") {
+      o.measureLaunch = true;
     } else if (a == "--screenshot") {
       if (!value(v)) return fail("--screenshot needs FILE@FRAME");
       const auto at = v.rfind('@');

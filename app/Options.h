@@ -50,6 +50,12 @@ struct Options {
   engine::LocalGameServices::Mode gameServices = engine::LocalGameServices::Mode::Ok;
   /// The built-in player plays (menus, result screens and games).
   bool autoplay = false;
+  /// The window waits for the display's refresh before showing each frame (--vsync off lets
+  /// frames go as fast as they are drawn, to measure them).
+  bool vsync = true;
+  /// The run ends after the first frame of the menu scene and reports the wall time from the
+  /// program's start to the end of that frame.
+  bool measureLaunch = false;
   /// Writes the run's frame times, touches and keys, seed, clock, level and stored data here
   /// at the end, for --replay.
   std::string recordFile;

@@ -27,22 +27,41 @@ const char* NoEnv(const char*) {
 
 TEST(AppOptionsTest, ParsesEveryOption) {
   std::string err;
-  auto o = ParseOptions({"--headless", "--frames",
-                         "120",        "--seed",
-                         "9",          "--data-dir",
-                         "/d",         "--content-dir",
-                         "/c",         "--scene",
-                         "Gallery",    "--input",
-                         "in.txt",     "--report",
-                         "r.json",     "--screenshot",
-                         "a@b.png@30", "--screenshot",
-                         "x.png@1",    "--level",
-                         "12",         "--autoplay",
-                         "--size",     "960x540",
-                         "--clock",    "2027-05-06T23:00:00",
-                         "--ads",      "skip",
-                         "--services", "http://127.0.0.1:8080/base",
-                         "--store",    "cancel"},
+  auto o = ParseOptions({"--headless",
+                         "--frames",
+                         "120",
+                         "--seed",
+                         "9",
+                         "--data-dir",
+                         "/d",
+                         "--content-dir",
+                         "/c",
+                         "--scene",
+                         "Gallery",
+                         "--input",
+                         "in.txt",
+                         "--report",
+                         "r.json",
+                         "--screenshot",
+                         "a@b.png@30",
+                         "--screenshot",
+                         "x.png@1",
+                         "--level",
+                         "12",
+                         "--autoplay",
+                         "--size",
+                         "960x540",
+                         "--clock",
+                         "2027-05-06T23:00:00",
+                         "--ads",
+                         "skip",
+                         "--services",
+                         "http://127.0.0.1:8080/base",
+                         "--store",
+                         "cancel",
+                         "--vsync",
+                         "off",
+                         "--measure-launch"},
                         &err, NoEnv);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
@@ -64,6 +83,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->ads, engine::LocalAdNetwork::Mode::Skip);
   EXPECT_EQ(o->services, "http://127.0.0.1:8080/base");
   EXPECT_EQ(o->store, engine::LocalStore::Mode::Cancel);
+  EXPECT_FALSE(o->vsync);
+  EXPECT_TRUE(o->measureLaunch);
 
   // Without them: the menu after start-up, nobody plays, the portrait window.
   o = ParseOptions({}, &err, NoEnv);
@@ -75,6 +96,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_FALSE(o->clockTicks.has_value());
   EXPECT_EQ(o->ads, engine::LocalAdNetwork::Mode::Fill);
   EXPECT_EQ(o->store, engine::LocalStore::Mode::Ask);
+  EXPECT_TRUE(o->vsync);
+  EXPECT_FALSE(o->measureLaunch);
 }
 
 TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
@@ -111,6 +134,8 @@ TEST(AppOptionsTest, BadOptionsGiveOneLineReasons) {
       {"--services", "ftp://127.0.0.1/"},
       {"--services", "127.0.0.1:8080"},
       {"--services", "https://user:secret@services.example/"},
+      {"--vsync"},
+      {"--vsync", "0"},
   };
   for (const auto& args : bad) {
     std::string err;
@@ -192,6 +217,38 @@ TEST(AppRunTest, BadOptionOrMissingFileExitsWithTwo) {
   EXPECT_EQ(RunApp("--headless --frames 1 --content-dir " + std::string(TEST_CONTENT_DIR) +
                    " --scene NoSuchScene"),
             1);
+}
+
+// The launch measure ends the run on the menu's first frame: a budget of one frame less never
+// reaches the menu and gives no figure.
+TEST(AppRunTest, AMeasuredLaunchEndsOnTheMenusFirstFrame) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / "rollamarble-app-launch";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string report = (dir / "r.json").string();
+  const auto run = [&](std::uint64_t frames) {
+    fs::remove(report);
+    EXPECT_EQ(RunApp("--headless --measure-launch --frames " + std::to_string(frames) +
+                     " --data-dir " + (dir / "data").string() + " --content-dir " +
+                     std::string(GAME_CONTENT_DIR) + " --report " + report),
+              0);
+    std::ifstream in(report);
+    return nlohmann::json::parse(in);
+  };
+  const auto measured = run(2000);
+  EXPECT_EQ(measured["scene"], "MenuScene");
+  const auto& timing = measured["timing"];
+  ASSERT_TRUE(timing.contains("launch_to_menu_ms"));
+  EXPECT_GT(timing["launch_to_menu_ms"].get<double>(), 0.0);
+  const auto frames = measured["frames"].get<std::uint64_t>();
+  EXPECT_EQ(timing["launch_frames"], frames);
+  EXPECT_LT(frames, 2000u);
+
+  const auto short_ = run(frames - 1);
+  EXPECT_NE(short_["scene"], "MenuScene");
+  EXPECT_EQ(short_["frames"], frames - 1);
+  EXPECT_FALSE(short_["timing"].contains("launch_to_menu_ms"));
 }
 
 // The real game content, from launch to the menu, and a damaged bundle stopping it.
