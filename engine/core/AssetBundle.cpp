@@ -1,5 +1,7 @@
 #include "engine/core/AssetBundle.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -17,32 +19,6 @@ constexpr bool kVerifyChecksum = false;
 #else
 constexpr bool kVerifyChecksum = true;
 #endif
-
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
-  }
-  return table;
-}
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
-
-// Slicing by eight: table k gives the CRC of a byte followed by k zero bytes, so eight bytes
-// fold in with eight lookups and no dependency between them (several times the speed of the
-// byte loop over a whole bundle at start-up).
-constexpr std::array<std::array<std::uint32_t, 256>, 8> MakeSliceTables() {
-  std::array<std::array<std::uint32_t, 256>, 8> t{};
-  t[0] = kCrcTable;
-  for (std::size_t k = 1; k < 8; ++k) {
-    for (std::size_t i = 0; i < 256; ++i) {
-      t[k][i] = (t[k - 1][i] >> 8) ^ kCrcTable[t[k - 1][i] & 0xFFu];
-    }
-  }
-  return t;
-}
-constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcSlices = MakeSliceTables();
 
 std::uint16_t ReadU16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -78,18 +54,11 @@ std::string Describe(std::size_t index, std::string_view name, AssetKind kind) {
 namespace bundle_format {
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
-  crc = ~crc;
-  const std::uint8_t* p = bytes.data();
-  std::size_t n = bytes.size();
-  const auto& t = kCrcSlices;
-  for (; n >= 8; p += 8, n -= 8) {
-    const std::uint32_t lo = crc ^ ReadU32(p);
-    const std::uint32_t hi = ReadU32(p + 4);
-    crc = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
-          t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
-  }
-  for (; n > 0; ++p, --n) crc = kCrcTable[(crc ^ *p) & 0xFFu] ^ (crc >> 8);
-  return ~crc;
+  // zlib's is the same CRC, folded with carry-less multiplication where the processor has it:
+  // over a whole bundle at start-up about ten times the speed of a table walk. It answers 0
+  // for no buffer at all, so nothing to add is answered here.
+  if (bytes.empty()) return crc;
+  return static_cast<std::uint32_t>(crc32_z(crc, bytes.data(), bytes.size()));
 }
 
 std::string_view NameProblem(std::string_view name) {
@@ -134,12 +103,13 @@ std::string_view NameProblem(std::string_view name) {
 
 }  // namespace bundle_format
 
-std::unique_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::span<const std::uint8_t> bytes,
-                                                         std::string* error) {
+std::unique_ptr<AssetBundle> AssetBundle::LoadFromBytes(std::vector<std::uint8_t> bytes,
+                                                        std::string* error) {
   std::string problem;
   try {
     std::unique_ptr<AssetBundle> bundle(new AssetBundle());
     if (bundle->Parse(bytes, problem)) {
+      bundle->file_ = std::move(bytes);
       if (error) error->clear();
       return bundle;
     }
@@ -148,6 +118,18 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::span<const std::ui
   }
   if (error) *error = std::move(problem);
   return nullptr;
+}
+
+std::unique_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::span<const std::uint8_t> bytes,
+                                                         std::string* error) {
+  std::vector<std::uint8_t> copy;
+  try {
+    copy.assign(bytes.begin(), bytes.end());
+  } catch (const std::bad_alloc&) {
+    if (error) *error = "out of memory while reading bundle";
+    return nullptr;
+  }
+  return LoadFromBytes(std::move(copy), error);
 }
 
 namespace {
@@ -255,10 +237,8 @@ bool AssetBundle::ParseEntryTable(std::span<const std::uint8_t> bytes, const Hea
 }
 
 bool AssetBundle::CheckDataRanges(const std::vector<Entry>& entries, std::size_t dataStart,
-                                  std::size_t fileSize, std::uint64_t& dataUsed,
-                                  std::string& error) {
+                                  std::size_t fileSize, std::string& error) {
   const std::size_t dataSize = fileSize - dataStart;
-  dataUsed = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     const std::uint64_t end = std::uint64_t{e.offset} + e.length;
@@ -267,7 +247,6 @@ bool AssetBundle::CheckDataRanges(const std::vector<Entry>& entries, std::size_t
               std::to_string(dataStart + end) + FileHas(fileSize);
       return false;
     }
-    dataUsed = std::max(dataUsed, end);
   }
   return true;
 }
@@ -302,8 +281,7 @@ bool AssetBundle::Parse(std::span<const std::uint8_t> bytes, std::string& error)
   std::size_t checksumAt = 0;
   if (!ParseEntryTable(bytes, header, entries, checksumAt, error)) return false;
   const std::size_t dataStart = checksumAt + 4;
-  std::uint64_t dataUsed = 0;
-  if (!CheckDataRanges(entries, dataStart, bytes.size(), dataUsed, error)) return false;
+  if (!CheckDataRanges(entries, dataStart, bytes.size(), error)) return false;
   std::vector<std::uint32_t> index;
   if (!SortEntries(entries, index, error)) return false;
 
@@ -317,8 +295,7 @@ bool AssetBundle::Parse(std::span<const std::uint8_t> bytes, std::string& error)
   name_ = std::string(header.name);
   entries_ = std::move(entries);
   index_ = std::move(index);
-  const std::uint8_t* const data = bytes.data() + dataStart;
-  data_.assign(data, data + dataUsed);
+  dataStart_ = dataStart;
   return true;
 }
 
@@ -344,7 +321,7 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path,
     return fail("out of memory while reading file");
   }
   std::string problem;
-  std::unique_ptr<AssetBundle> bundle = LoadFromMemory(bytes, &problem);
+  std::unique_ptr<AssetBundle> bundle = LoadFromBytes(std::move(bytes), &problem);
   if (!bundle) return fail(problem);
   if (error) error->clear();
   return bundle;
@@ -383,7 +360,7 @@ std::optional<std::span<const std::uint8_t>> AssetBundle::LoadAsset(std::string_
                                                                     AssetKind kind) const {
   const Entry* e = Find(name, kind);
   if (!e) return std::nullopt;
-  return std::span<const std::uint8_t>(data_).subspan(e->offset, e->length);
+  return std::span<const std::uint8_t>(file_).subspan(dataStart_ + e->offset, e->length);
 }
 
 std::optional<std::string> AssetBundle::LoadText(std::string_view name, AssetKind kind) const {
@@ -395,7 +372,7 @@ std::optional<std::string> AssetBundle::LoadText(std::string_view name, AssetKin
 void AssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
   std::vector<Entry>().swap(entries_);
   std::vector<std::uint32_t>().swap(index_);
-  std::vector<std::uint8_t>().swap(data_);
+  std::vector<std::uint8_t>().swap(file_);
   unloaded_ = true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Asset bundle: the engine's container of named content entries (scenes, templates, sprites,
-// audio, fonts, texts), read whole into memory.
+// audio, fonts, texts), read whole into memory and kept there as read: entries are handed out
+// as views into the file's own bytes.
 //
 // File format, all integers little-endian:
 //
@@ -55,15 +56,18 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 std::string_view NameProblem(std::string_view name);
 }  // namespace bundle_format
 
-/// A loaded bundle. It keeps its own copy of the entries' bytes; the spans it hands out stay
-/// valid until Unload or destruction, so a caller that needs the bytes longer copies them.
+/// A loaded bundle. It keeps the file's bytes; the spans it hands out stay valid until Unload
+/// or destruction, so a caller that needs the bytes longer copies them.
 class AssetBundle final {
  public:
-  /// Parses `bytes` (which may be released afterwards). On any problem returns null and, when
+  /// Parses `bytes` and keeps them, without a copy. On any problem returns null and, when
   /// `error` is given, sets it to a one-line reason. Never reads outside `bytes`, never throws.
+  static std::unique_ptr<AssetBundle> LoadFromBytes(std::vector<std::uint8_t> bytes,
+                                                    std::string* error);
+  /// LoadFromBytes of a copy of `bytes` (which may be released afterwards).
   static std::unique_ptr<AssetBundle> LoadFromMemory(std::span<const std::uint8_t> bytes,
                                                      std::string* error);
-  /// Reads the whole file at `path`, then LoadFromMemory; messages start with the path.
+  /// Reads the whole file at `path`, then LoadFromBytes; messages start with the path.
   static std::unique_ptr<AssetBundle> LoadFromFile(const std::string& path, std::string* error);
 
   AssetBundle(const AssetBundle&) = delete;
@@ -101,12 +105,13 @@ class AssetBundle final {
   struct Entry {
     AssetKind kind;
     std::string name;
-    std::uint32_t offset;  // into data_
+    std::uint32_t offset;  // from dataStart_
     std::uint32_t length;
   };
 
   AssetBundle() = default;
-  // Fills this bundle from `bytes`; false with `error` set on the first problem found.
+  // Fills the table of this bundle from `bytes`; false with `error` set on the first problem
+  // found. The bytes themselves are kept by the caller.
   bool Parse(std::span<const std::uint8_t> bytes, std::string& error);
 
   // The steps of Parse, in file order; each returns false with `error` set on a fault.
@@ -120,9 +125,9 @@ class AssetBundle final {
   static bool ParseEntryTable(std::span<const std::uint8_t> bytes, const Header& header,
                               std::vector<Entry>& entries, std::size_t& tableEnd,
                               std::string& error);
-  // Every entry's data lies inside the data section; `dataUsed` is how much of it they use.
+  // Every entry's data lies inside the data section.
   static bool CheckDataRanges(const std::vector<Entry>& entries, std::size_t dataStart,
-                              std::size_t fileSize, std::uint64_t& dataUsed, std::string& error);
+                              std::size_t fileSize, std::string& error);
   // The entries' indices sorted by (kind, name); two entries of one kind and name are a fault.
   static bool SortEntries(const std::vector<Entry>& entries, std::vector<std::uint32_t>& index,
                           std::string& error);
@@ -132,7 +137,8 @@ class AssetBundle final {
   std::string name_;
   std::vector<Entry> entries_;        // table order
   std::vector<std::uint32_t> index_;  // entries_ indices sorted by (kind, name)
-  std::vector<std::uint8_t> data_;    // the data section
+  std::vector<std::uint8_t> file_;    // the whole file
+  std::size_t dataStart_ = 0;         // where its data section starts
   bool unloaded_ = false;
 };
 

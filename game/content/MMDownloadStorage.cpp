@@ -207,9 +207,9 @@ std::shared_ptr<engine::Sprite> MMDownloadStorage::_SpriteOf(int n) {
   if (file.empty() || !fs::is_regular_file(file, ec)) return nullptr;
   // Sprites already taken from the previous pack stay alive after it goes.
   _ReleasePack();
-  const auto bytes = UTILS::Encrypt::DecryptFile(file);
+  auto bytes = UTILS::Encrypt::DecryptFile(file);
   std::string why;
-  auto bundle = bytes ? engine::AssetBundle::LoadFromMemory(*bytes, &why) : nullptr;
+  auto bundle = bytes ? engine::AssetBundle::LoadFromBytes(std::move(*bytes), &why) : nullptr;
   if (!bundle || !bundle->Contains(name, engine::AssetKind::Sprite)) {
     engine::log::Warn("[MMDownloadStorage] - [LoadSprites] - {} holds no picture {}{}{}",
                       file.string(), name, why.empty() ? "" : ": ", why);

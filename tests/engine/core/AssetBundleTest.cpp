@@ -98,9 +98,11 @@ TEST(AssetBundleFormat, Crc32IsTheStandardOneAndChains) {
                                  bundle_format::Crc32(std::span(check).first(4))),
             0xCBF43926u);
   EXPECT_EQ(bundle_format::Crc32({}), 0u);
+  EXPECT_EQ(bundle_format::Crc32({}, 0xCBF43926u), 0xCBF43926u) << "nothing added keeps the CRC";
 
-  // The eight-bytes-at-a-time loop against the plain bitwise definition, over every length
-  // and alignment around its steps, and chained at every split.
+  // The library's wide loops against the plain bitwise definition, over every length and
+  // alignment around their steps, chained at every split, and over a buffer long enough for
+  // their widest path.
   Bytes data(200);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 37 + 11);
   auto bitwise = [](std::span<const std::uint8_t> bytes) {
@@ -122,6 +124,9 @@ TEST(AssetBundleFormat, Crc32IsTheStandardOneAndChains) {
                                    bundle_format::Crc32(std::span(data).first(split))),
               bitwise(data));
   }
+  Bytes long_(100003);
+  for (std::size_t i = 0; i < long_.size(); ++i) long_[i] = static_cast<std::uint8_t>(i * i + 7);
+  EXPECT_EQ(bundle_format::Crc32(long_), bitwise(long_));
 }
 
 TEST(AssetBundleFormat, WriterLaysOutTheDocumentedBytes) {
@@ -371,6 +376,24 @@ TEST(AssetBundleMemory, KeepsItsOwnCopyOfTheInput) {
   EXPECT_EQ(bundle->name(), "base");
   EXPECT_EQ(bundle->LoadText("levels/01.txt"), "track 1\nspeed 3\n");
   EXPECT_EQ(bundle->GetAllScenePaths(), std::vector<std::string>{"MenuScene"});
+}
+
+// Bytes handed over are kept as they are: entries are views into them, not into a copy.
+TEST(AssetBundleMemory, BytesHandedOverAreReadInPlace) {
+  Bytes input = SmallBundle();
+  const std::uint8_t* const begin = input.data();
+  const std::uint8_t* const end = begin + input.size();
+  const auto bundle = AssetBundle::LoadFromBytes(std::move(input), nullptr);
+  ASSERT_NE(bundle, nullptr);
+  const auto entry = bundle->LoadAsset("levels/01.txt", AssetKind::Text);
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_GE(entry->data(), begin);
+  EXPECT_LE(entry->data() + entry->size(), end);
+  EXPECT_EQ(bundle->LoadText("levels/01.txt"), "track 1\nspeed 3\n");
+
+  std::string error;
+  EXPECT_EQ(AssetBundle::LoadFromBytes(ToBytes("junk"), &error), nullptr);
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(AssetBundleMemory, UnloadDropsEntriesButNotWhatCallersCopied) {
