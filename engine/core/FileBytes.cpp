@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -23,6 +24,30 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
   in.seekg(0);
   if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
   return bytes;
+}
+
+bool SameFileBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(a, ec) || !std::filesystem::is_regular_file(b, ec)) {
+    return false;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(a, ec);
+  if (ec || std::filesystem::file_size(b, ec) != size || ec) return false;
+  std::ifstream inA(a, std::ios::binary);
+  std::ifstream inB(b, std::ios::binary);
+  if (!inA || !inB) return false;
+  constexpr std::size_t kPiece = std::size_t{256} << 10;
+  std::vector<char> pieceA(kPiece);
+  std::vector<char> pieceB(kPiece);
+  for (std::uintmax_t done = 0; done < size;) {
+    const auto n = static_cast<std::streamsize>(std::min<std::uintmax_t>(kPiece, size - done));
+    if (!inA.read(pieceA.data(), n) || !inB.read(pieceB.data(), n)) return false;
+    if (std::memcmp(pieceA.data(), pieceB.data(), static_cast<std::size_t>(n)) != 0) return false;
+    done += static_cast<std::uintmax_t>(n);
+  }
+  // Either may have grown while being read; only a file that ends where it was measured counts.
+  return inA.peek() == std::ifstream::traits_type::eof() &&
+         inB.peek() == std::ifstream::traits_type::eof();
 }
 
 namespace {

@@ -383,7 +383,8 @@ void MMDownLoadSceneManager::RememberDownloaded(std::string_view name) {
 }
 
 fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_view extension,
-                                           std::string* copyProblem) {
+                                           std::string* copyProblem,
+                                           std::unique_ptr<engine::AssetBundle>* checked) {
   const std::string fileName = CORE::MMPathUtils::MakeEncryptName(name, extension);
   fs::path source = _PackagedFile(name, extension);
   // Without a save folder (a run that keeps nothing) the packaged file is read in place.
@@ -393,28 +394,33 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
 
   std::error_code ec;
   const bool present = fs::exists(target, ec);
-  const auto bytes = engine::ReadFileBytes(source);
   Digests downloads = ReadDownloads();
   const auto download = downloads.find(std::string(name));
-  if (present && bytes && !bytes->empty()) {
-    const std::string digest = engine::encoding::Md5Hex(*bytes);
-    // A download made over this very packaged file is newer than it.
-    if (download != downloads.end() && download->second == digest) return target;
-    if (download == downloads.end()) {
-      const auto saved = engine::ReadFileBytes(target);
-      if (saved && engine::encoding::Md5Hex(*saved) == digest) return target;
-    }
+  // Most starts: the copy is the packaged file still, told by reading both side by side, which
+  // costs a fraction of digesting them.
+  if (present && download == downloads.end() && !fs::is_empty(source, ec) && !ec &&
+      engine::SameFileBytes(source, target)) {
+    return target;
+  }
+  const auto bytes = engine::ReadFileBytes(source);
+  // A download made over this very packaged file is newer than it.
+  if (present && download != downloads.end() && bytes && !bytes->empty() &&
+      download->second == engine::encoding::Md5Hex(*bytes)) {
+    return target;
   }
 
   std::string problem;
+  std::unique_ptr<engine::AssetBundle> packaged;  // read to check it, and what the copy holds
   if (!bytes) {
     problem = "the packaged file " + source.string() + " cannot be read";
   } else if (bytes->empty()) {
     problem = "the packaged file " + source.string() + " is empty";
-  } else if (std::string why; extension == kBundleExtension && !_ReadBundle(name, source, why)) {
+  } else if (std::string why;
+             extension == kBundleExtension && !(packaged = _ReadBundle(name, source, why))) {
     // A damaged package must not take the place of a copy that may well be sound.
     problem = "the packaged file is not used: " + why;
   } else if (engine::WriteFileAtomically(target, *bytes, problem)) {
+    if (checked) *checked = std::move(packaged);
     engine::log::Info("[MMDownLoadSceneManager] - [_CopyData] - copied {} ({} bytes) to {}", name,
                       bytes->size(), target.string());
     if (download != downloads.end()) {
@@ -451,7 +457,7 @@ std::unique_ptr<engine::AssetBundle> MMDownLoadSceneManager::_ReadBundle(std::st
     return nullptr;
   }
   std::string why;
-  auto bundle = engine::AssetBundle::LoadFromMemory(*bytes, &why);
+  auto bundle = engine::AssetBundle::LoadFromBytes(std::move(*bytes), &why);
   if (!bundle) {
     error = which + " is damaged or cut short: " + why;
     return nullptr;
@@ -556,13 +562,16 @@ bool MMDownLoadSceneManager::LoadAllBundles(std::string* error) {
   // A copy that failed only matters when no earlier file is there: loading then says so.
   std::map<std::string_view, fs::path> files;
   std::map<std::string_view, std::string> copyProblems;
+  // Bundles a fresh copy was checked with: the copy holds the same bytes, so it is not read again.
+  std::map<std::string_view, std::unique_ptr<engine::AssetBundle>> copied;
   const auto copy = [&](std::string_view name) {
     std::string problem;
-    files[name] = _CopyData(name, kBundleExtension, &problem);
+    files[name] = _CopyData(name, kBundleExtension, &problem, &copied[name]);
     if (!problem.empty()) copyProblems[name] = problem;
   };
   const auto load = [&](std::string_view name, std::string& message) -> engine::AssetBundle* {
-    auto bundle = _ReadBundleOrPackaged(name, files[name], message);
+    auto bundle = std::move(copied[name]);
+    if (!bundle) bundle = _ReadBundleOrPackaged(name, files[name], message);
     if (!bundle) {
       if (auto it = copyProblems.find(name); it != copyProblems.end()) {
         message += " (" + it->second + ")";

@@ -108,8 +108,11 @@ class MMDownLoadSceneManager final : public engine::Component {
   /// goes to a temporary file renamed into place, and an unreadable or empty packaged file
   /// never replaces a file already there. Without a save folder the packaged
   /// file itself is returned. `*copyProblem` tells why, when a copy was due and did not happen.
+  /// When a bundle was copied, `*checked` is the bundle its packaged file was checked with (the
+  /// copy's bytes, already read), else it is left as it is.
   std::filesystem::path _CopyData(std::string_view name, std::string_view extension,
-                                  std::string* copyProblem = nullptr);
+                                  std::string* copyProblem = nullptr,
+                                  std::unique_ptr<engine::AssetBundle>* checked = nullptr);
 
   /// Copies, deciphers and loads the nine bundles, sets the scene names, AssetBundleMap and
   /// AssetData, and has the catalogue parse the level files. On any problem everything loaded

@@ -24,6 +24,32 @@ std::string Read(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+TEST(FileBytesTest, SameFileBytesComparesWholeContents) {
+  test::TempDir dir;
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir.path() / name, std::ios::binary) << text;
+    return dir.path() / name;
+  };
+  // Longer than one piece of the side-by-side read, so a difference in a later piece counts.
+  const std::string big(600 * 1024, 'x');
+  std::string lastDiffers = big;
+  lastDiffers.back() = 'y';
+  const fs::path a = write("a", big);
+  struct Case {
+    fs::path other;
+    bool same;
+  };
+  const Case cases[] = {
+      {write("b", big), true}, {write("c", lastDiffers), false}, {write("d", big + "x"), false},
+      {write("e", ""), false}, {dir.path() / "missing", false},  {dir.path(), false},  // a folder
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameFileBytes(a, c.other), c.same) << c.other;
+    EXPECT_EQ(SameFileBytes(c.other, a), c.same) << c.other;
+  }
+  EXPECT_TRUE(SameFileBytes(write("f", ""), write("g", "")));
+}
+
 // Names another program could plant beside the file, or that an older writer left behind.
 TEST(FileBytesTest, AtomicWriteNeverWritesThroughWhatItFindsBesideTheFile) {
   test::TempDir dir;
