@@ -7,21 +7,20 @@
 
 namespace engine {
 
-namespace {
-const std::shared_ptr<const Image>& EmptyImage() {
-  static const std::shared_ptr<const Image> empty = std::make_shared<const Image>();
-  return empty;
-}
-}  // namespace
-
 std::shared_ptr<Sprite> Sprite::FromImage(std::shared_ptr<const Image> image, PixelRect region,
                                           Vec2 pivot, float pixelsPerUnit, Vec4 border) {
+  return FromPicture(std::make_shared<const LazyImage>(std::move(image)), region, pivot,
+                     pixelsPerUnit, border);
+}
+
+std::shared_ptr<Sprite> Sprite::FromPicture(std::shared_ptr<const LazyImage> picture,
+                                            PixelRect region, Vec2 pivot, float pixelsPerUnit,
+                                            Vec4 border) {
   auto sprite = std::shared_ptr<Sprite>(new Sprite());
-  // Not a conditional expression: with the shared empty image as its other arm it would copy.
-  if (!image) image = EmptyImage();
-  sprite->image_ = std::move(image);
-  const int w = sprite->image_->width;
-  const int h = sprite->image_->height;
+  if (!picture) picture = std::make_shared<const LazyImage>(nullptr);
+  sprite->picture_ = std::move(picture);
+  const int w = sprite->picture_->width();
+  const int h = sprite->picture_->height();
   if (region.w <= 0 || region.h <= 0) region = {0, 0, w, h};
   region.x = std::clamp(region.x, 0, std::max(w, 0));
   region.y = std::clamp(region.y, 0, std::max(h, 0));
@@ -36,15 +35,15 @@ std::shared_ptr<Sprite> Sprite::FromImage(std::shared_ptr<const Image> image, Pi
 }
 
 UvRect Sprite::uv() const {
-  const Image& img = *image_;
+  const LazyImage& img = *picture_;
   if (img.empty()) return {};
-  const float iw = static_cast<float>(img.width);
-  const float ih = static_cast<float>(img.height);
+  const float iw = static_cast<float>(img.width());
+  const float ih = static_cast<float>(img.height());
   return {rect_.x / iw, rect_.y / ih, (rect_.x + rect_.w) / iw, (rect_.y + rect_.h) / ih};
 }
 
 TextureId Sprite::Texture(RenderDevice& device) const {
-  return ImageTextures::Get(device, image_);
+  return ImageTextures::Get(device, picture_->pixels());
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"
+#include "engine/render/LazyImage.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -16,8 +17,9 @@ struct UvRect {
 };
 
 /// A rectangle of a shared image, placed in the world: a pivot and a pixels-per-unit scale
-/// turn pixels into world units. The pixels are CPU-side, so sizes are known without any
-/// window; the texture is uploaded lazily per device.
+/// turn pixels into world units. Sizes are known without any window or any decoding; the
+/// pixels are decoded when first asked for (drawing them) and the texture is uploaded lazily
+/// per device.
 class Sprite final : public Asset {
  public:
   static constexpr AssetKind kKind = AssetKind::Sprite;
@@ -29,9 +31,16 @@ class Sprite final : public Asset {
   static std::shared_ptr<Sprite> FromImage(std::shared_ptr<const Image> image,
                                            PixelRect region = {}, Vec2 pivot = {0.5f, 0.5f},
                                            float pixelsPerUnit = 100.0f, Vec4 border = Vec4{0.0f});
+  /// The same for a picture decoded when first drawn (null: an empty picture).
+  static std::shared_ptr<Sprite> FromPicture(std::shared_ptr<const LazyImage> picture,
+                                             PixelRect region = {}, Vec2 pivot = {0.5f, 0.5f},
+                                             float pixelsPerUnit = 100.0f,
+                                             Vec4 border = Vec4{0.0f});
 
-  const Image& image() const { return *image_; }
-  const std::shared_ptr<const Image>& sharedImage() const { return image_; }
+  /// The pixels (decoded now when they were not yet).
+  const Image& image() const { return *picture_->pixels(); }
+  const std::shared_ptr<const Image>& sharedImage() const { return picture_->pixels(); }
+  const LazyImage& picture() const { return *picture_; }
   /// Region in the image, in pixels, origin top-left.
   PixelRect rect() const { return rect_; }
   Vec2 pivot() const { return pivot_; }
@@ -49,7 +58,7 @@ class Sprite final : public Asset {
  private:
   Sprite() = default;
 
-  std::shared_ptr<const Image> image_;
+  std::shared_ptr<const LazyImage> picture_;
   PixelRect rect_;
   Vec2 pivot_{0.5f};
   float pixelsPerUnit_ = 100.0f;

@@ -6,6 +6,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/PngSize.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -51,17 +52,34 @@ bool ParseMeta(const std::vector<std::uint8_t>& bytes, SpriteMeta* meta, std::st
   return true;
 }
 
+/// A PNG is decoded when first drawn (its header gives the size), so binding a scene costs no
+/// decoding; other pictures (JPEG) are decoded now. Null, logged, when the bytes are no picture.
+std::shared_ptr<const LazyImage> PictureOf(std::span<const std::uint8_t> bytes,
+                                           std::string_view name) {
+  if (const std::optional<PictureSize> size = PngSize(bytes)) {
+    return std::make_shared<const LazyImage>(
+        static_cast<int>(size->width), static_cast<int>(size->height),
+        [png = std::vector<std::uint8_t>(bytes.begin(), bytes.end())](
+            Image& out, std::string& error) { return DecodeImage(png, &out, &error); },
+        std::string(name));
+  }
+  auto image = std::make_shared<Image>();
+  std::string error;
+  if (!DecodeImage(bytes, image.get(), &error)) {
+    log::Error("[Sprite] '{}': {}", name, error);
+    return nullptr;
+  }
+  return std::make_shared<const LazyImage>(std::move(image));
+}
+
 }  // namespace
 
 void RegisterSdlAssetFactories(AssetDatabase& assets) {
   assets.RegisterFactory<Sprite>([&assets](std::span<const std::uint8_t> bytes,
                                            std::string_view name) -> std::shared_ptr<Sprite> {
-    auto image = std::make_shared<Image>();
+    std::shared_ptr<const LazyImage> picture = PictureOf(bytes, name);
+    if (!picture) return nullptr;
     std::string error;
-    if (!DecodeImage(bytes, image.get(), &error)) {
-      log::Error("[Sprite] '{}': {}", name, error);
-      return nullptr;
-    }
     SpriteMeta meta;
     if (auto metaBytes = assets.FindBytes(std::string(name) + ".meta", AssetKind::Text)) {
       if (!ParseMeta(*metaBytes, &meta, &error)) {
@@ -69,7 +87,7 @@ void RegisterSdlAssetFactories(AssetDatabase& assets) {
         return nullptr;
       }
     }
-    return Sprite::FromImage(std::move(image), {}, meta.pivot, meta.ppu, meta.border);
+    return Sprite::FromPicture(std::move(picture), {}, meta.pivot, meta.ppu, meta.border);
   });
   assets.RegisterFactory<Font>(
       [](std::span<const std::uint8_t> bytes, std::string_view name) -> std::shared_ptr<Font> {

@@ -83,6 +83,36 @@ TEST_F(RenderAssets, SpriteFactoryReadsTheSidecarMeta) {
   EXPECT_EQ(font->bytes().size(), 64u);
 }
 
+// Loading a PNG sprite reads only its size from the header; the pixels are decoded when first
+// drawn. One damaged past its header loads at that size and draws nothing.
+TEST_F(RenderAssets, PngSpritesAreDecodedWhenFirstDrawn) {
+  Image img = *test::SolidImage(6, 4, 10, 20, 30);
+  img.rgba[0] = 99;
+  WritePicture("lazy.png", img);
+  std::ifstream in(dir / "lazy.png", std::ios::binary);
+  const std::string png(std::istreambuf_iterator<char>(in), {});
+  WriteFile("cut.png", png.substr(0, 40));
+
+  AssetDatabase assets(dir.string());
+  RegisterSdlAssetFactories(assets);
+  test::RecordingDevice device;
+  auto lazy = assets.Load<Sprite>("lazy");
+  ASSERT_NE(lazy, nullptr);
+  EXPECT_EQ(lazy->pixelSize(), Vec2(6.0f, 4.0f));
+  EXPECT_FLOAT_EQ(lazy->uv().u1, 1.0f);
+  EXPECT_FALSE(lazy->picture().decoded()) << "sizes need no decoding";
+  EXPECT_NE(lazy->Texture(device), 0u);
+  EXPECT_TRUE(lazy->picture().decoded());
+  EXPECT_EQ(lazy->image().rgba, img.rgba);
+
+  auto cut = assets.Load<Sprite>("cut");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->pixelSize(), Vec2(6.0f, 4.0f));
+  EXPECT_EQ(cut->Texture(device), 0u);
+  EXPECT_TRUE(cut->image().empty());
+  EXPECT_EQ(device.textures.size(), 1u);
+}
+
 TEST_F(RenderAssets, SpriteRegionsShareOneTextureThatGoesWithTheImage) {
   auto sheet = test::SolidImage(8, 4, 255, 255, 255);
   auto left = Sprite::FromImage(sheet, {0, 0, 4, 4});
