@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 
 namespace engine {
@@ -82,10 +83,10 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string& error, const char* tempSuffix) {
+/// Fills a temporary file beside `path` through `fill` (given its descriptor; false with errno
+/// set on a fault), flushes it and renames it over `path`.
+bool ReplaceAtomically(const std::filesystem::path& path, std::string& error,
+                       const char* tempSuffix, const std::function<bool(int fd)>& fill) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
@@ -107,7 +108,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   }
   // Flushed to the disk before the rename, so a power cut leaves the old file or the whole new
   // one, never a renamed file that is still empty.
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool written = fill(fd) && ::fsync(fd) == 0;
   if (!written) why = std::strerror(errno);
   if (::close(fd) != 0) written = false;
   if (written) {
@@ -121,6 +122,49 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   fs::remove(temp, ec);
   error = "cannot write " + path.string() + (why.empty() ? "" : ": " + why);
   return false;
+}
+
+/// Copies the rest of `from` to `to`; in the kernel where it can, else through a buffer.
+bool CopyAll(int from, int to) {
+#if defined(__linux__)
+  for (;;) {
+    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
+    if (n == 0) return true;
+    if (n > 0) continue;
+    if (errno == EINTR) continue;
+    // Not between these files (other file systems on old kernels, special files): by hand.
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    break;
+  }
+#endif
+  std::vector<std::uint8_t> piece(std::size_t{256} << 10);
+  for (;;) {
+    const ssize_t n = ::read(from, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!WriteAll(to, std::span(piece).first(static_cast<std::size_t>(n)))) return false;
+  }
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         std::string& error, const char* tempSuffix) {
+  return ReplaceAtomically(path, error, tempSuffix, [&](int fd) { return WriteAll(fd, bytes); });
+}
+
+bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& path,
+                        std::string& error, const char* tempSuffix) {
+  const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) {
+    error = "cannot read " + source.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool copied =
+      ReplaceAtomically(path, error, tempSuffix, [&](int fd) { return CopyAll(from, fd); });
+  ::close(from);
+  return copied;
 }
 
 }  // namespace engine

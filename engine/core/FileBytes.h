@@ -24,4 +24,10 @@ bool SameFileBytes(const std::filesystem::path& a, const std::filesystem::path& 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string& error, const char* tempSuffix = ".part");
 
+/// WriteFileAtomically of the bytes of the file `source`, copied without passing through the
+/// program's memory where the system can (the kernel copies them). False with "cannot read
+/// <source>: <reason>" or "cannot write <path>: <reason>" in `error`.
+bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& path,
+                        std::string& error, const char* tempSuffix = ".part");
+
 }  // namespace engine

@@ -402,27 +402,30 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
       engine::SameFileBytes(source, target)) {
     return target;
   }
-  const auto bytes = engine::ReadFileBytes(source);
   // A download made over this very packaged file is newer than it.
-  if (present && download != downloads.end() && bytes && !bytes->empty() &&
-      download->second == engine::encoding::Md5Hex(*bytes)) {
-    return target;
+  if (present && download != downloads.end()) {
+    const auto bytes = engine::ReadFileBytes(source);
+    if (bytes && !bytes->empty() && download->second == engine::encoding::Md5Hex(*bytes)) {
+      return target;
+    }
   }
 
   std::string problem;
   std::unique_ptr<engine::AssetBundle> packaged;  // read to check it, and what the copy holds
-  if (!bytes) {
+  const bool regular = fs::is_regular_file(source, ec);
+  const std::uintmax_t size = regular ? fs::file_size(source, ec) : 0;
+  if (!regular || ec) {
     problem = "the packaged file " + source.string() + " cannot be read";
-  } else if (bytes->empty()) {
+  } else if (size == 0) {
     problem = "the packaged file " + source.string() + " is empty";
   } else if (std::string why;
              extension == kBundleExtension && !(packaged = _ReadBundle(name, source, why))) {
     // A damaged package must not take the place of a copy that may well be sound.
     problem = "the packaged file is not used: " + why;
-  } else if (engine::WriteFileAtomically(target, *bytes, problem)) {
+  } else if (engine::CopyFileAtomically(source, target, problem)) {
     if (checked) *checked = std::move(packaged);
     engine::log::Info("[MMDownLoadSceneManager] - [_CopyData] - copied {} ({} bytes) to {}", name,
-                      bytes->size(), target.string());
+                      size, target.string());
     if (download != downloads.end()) {
       engine::log::Info(
           "[MMDownLoadSceneManager] - [_CopyData] - the packaged {} changed since it was "
@@ -492,9 +495,8 @@ std::unique_ptr<engine::AssetBundle> MMDownLoadSceneManager::_ReadBundleOrPackag
   // this version: a sound packaged copy takes its place.
   std::string packagedProblem;
   bundle = _ReadBundle(name, packaged, packagedProblem);
-  const auto bytes = bundle ? engine::ReadFileBytes(packaged) : std::nullopt;
   std::string writeProblem;
-  if (bytes && engine::WriteFileAtomically(file, *bytes, writeProblem)) {
+  if (bundle && engine::CopyFileAtomically(packaged, file, writeProblem)) {
     engine::log::Warn(
         "[MMDownLoadSceneManager] - [LoadAllBundles] - {}; the packaged copy "
         "replaces it",

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/FileBytes.h"
@@ -48,6 +49,33 @@ TEST(FileBytesTest, SameFileBytesComparesWholeContents) {
     EXPECT_EQ(SameFileBytes(c.other, a), c.same) << c.other;
   }
   EXPECT_TRUE(SameFileBytes(write("f", ""), write("g", "")));
+}
+
+TEST(FileBytesTest, CopyFileAtomicallyCopiesWholeOrLeavesTheTargetAsItWas) {
+  test::TempDir dir;
+  const fs::path source = dir.path() / "packaged.up";
+  const fs::path target = dir.path() / "saved" / "copy.up";
+  std::string big(600 * 1024, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31);
+  std::ofstream(source, std::ios::binary) << big;
+
+  std::string error;
+  ASSERT_TRUE(CopyFileAtomically(source, target, error)) << error;
+  EXPECT_EQ(Read(target), big);
+
+  // A source that cannot be read, and a folder as the target: what was there stays, no
+  // temporary file is left, and the reason names the file.
+  for (const auto& [from, to, named] :
+       {std::tuple{dir.path() / "missing.up", target, dir.path() / "missing.up"},
+        std::tuple{source, dir.path() / "saved", dir.path() / "saved"}}) {
+    error.clear();
+    EXPECT_FALSE(CopyFileAtomically(from, to, error));
+    EXPECT_NE(error.find(named.string()), std::string::npos) << error;
+  }
+  EXPECT_EQ(Read(target), big);
+  for (const auto& entry : fs::directory_iterator(dir.path() / "saved")) {
+    EXPECT_EQ(entry.path(), target) << "left behind";
+  }
 }
 
 // Names another program could plant beside the file, or that an older writer left behind.
