@@ -175,7 +175,7 @@ std::shared_ptr<Asset> AssetDatabase::LoadAsset(std::string_view name, AssetKind
       log::Error("no factory for assets of kind {} ('{}')", ToString(kind), name);
       return nullptr;
     }
-    asset = f->second(*bytes, name);
+    asset = f->second(std::move(*bytes), name);
     if (!asset) return nullptr;
   }
   asset->SetName(std::string(name));

@@ -27,8 +27,9 @@ class Template;
 class AssetDatabase final {
  public:
   using Bytes = std::vector<std::uint8_t>;
-  using Factory =
-      std::function<std::shared_ptr<Asset>(std::span<const std::uint8_t>, std::string_view name)>;
+  /// Makes an asset of the bytes found for a name; they are the factory's own to keep (a
+  /// picture decoded later keeps its file bytes without copying them again).
+  using Factory = std::function<std::shared_ptr<Asset>(Bytes, std::string_view name)>;
 
   explicit AssetDatabase(std::string resourcesDir);
   ~AssetDatabase();
@@ -55,10 +56,9 @@ class AssetDatabase final {
                                                     std::string* error = nullptr) const;
 
   template <typename T>
-  void RegisterFactory(
-      std::function<std::shared_ptr<T>(std::span<const std::uint8_t>, std::string_view)> make) {
-    factories_[std::type_index(typeid(T))] = [make = std::move(make)](auto bytes, auto name) {
-      return std::static_pointer_cast<Asset>(make(bytes, name));
+  void RegisterFactory(std::function<std::shared_ptr<T>(Bytes, std::string_view)> make) {
+    factories_[std::type_index(typeid(T))] = [make = std::move(make)](Bytes bytes, auto name) {
+      return std::static_pointer_cast<Asset>(make(std::move(bytes), name));
     };
   }
   /// The named asset of type T (made by its factory), cached; null when missing.

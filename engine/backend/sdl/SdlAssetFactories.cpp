@@ -54,13 +54,13 @@ bool ParseMeta(const std::vector<std::uint8_t>& bytes, SpriteMeta* meta, std::st
 
 /// A PNG is decoded when first drawn (its header gives the size), so binding a scene costs no
 /// decoding; other pictures (JPEG) are decoded now. Null, logged, when the bytes are no picture.
-std::shared_ptr<const LazyImage> PictureOf(std::span<const std::uint8_t> bytes,
-                                           std::string_view name) {
+std::shared_ptr<const LazyImage> PictureOf(AssetDatabase::Bytes bytes, std::string_view name) {
   if (const std::optional<PictureSize> size = PngSize(bytes)) {
     return std::make_shared<const LazyImage>(
         static_cast<int>(size->width), static_cast<int>(size->height),
-        [png = std::vector<std::uint8_t>(bytes.begin(), bytes.end())](
-            Image& out, std::string& error) { return DecodeImage(png, &out, &error); },
+        [png = std::move(bytes)](Image& out, std::string& error) {
+          return DecodeImage(png, &out, &error);
+        },
         std::string(name));
   }
   auto image = std::make_shared<Image>();
@@ -75,27 +75,27 @@ std::shared_ptr<const LazyImage> PictureOf(std::span<const std::uint8_t> bytes,
 }  // namespace
 
 void RegisterSdlAssetFactories(AssetDatabase& assets) {
-  assets.RegisterFactory<Sprite>([&assets](std::span<const std::uint8_t> bytes,
-                                           std::string_view name) -> std::shared_ptr<Sprite> {
-    std::shared_ptr<const LazyImage> picture = PictureOf(bytes, name);
-    if (!picture) return nullptr;
-    std::string error;
-    SpriteMeta meta;
-    if (auto metaBytes = assets.FindBytes(std::string(name) + ".meta", AssetKind::Text)) {
-      if (!ParseMeta(*metaBytes, &meta, &error)) {
-        log::Error("[Sprite] '{}.meta': {}", name, error);
-        return nullptr;
-      }
-    }
-    return Sprite::FromPicture(std::move(picture), {}, meta.pivot, meta.ppu, meta.border);
-  });
+  assets.RegisterFactory<Sprite>(
+      [&assets](AssetDatabase::Bytes bytes, std::string_view name) -> std::shared_ptr<Sprite> {
+        std::shared_ptr<const LazyImage> picture = PictureOf(std::move(bytes), name);
+        if (!picture) return nullptr;
+        std::string error;
+        SpriteMeta meta;
+        if (auto metaBytes = assets.FindBytes(std::string(name) + ".meta", AssetKind::Text)) {
+          if (!ParseMeta(*metaBytes, &meta, &error)) {
+            log::Error("[Sprite] '{}.meta': {}", name, error);
+            return nullptr;
+          }
+        }
+        return Sprite::FromPicture(std::move(picture), {}, meta.pivot, meta.ppu, meta.border);
+      });
   assets.RegisterFactory<Font>(
-      [](std::span<const std::uint8_t> bytes, std::string_view name) -> std::shared_ptr<Font> {
+      [](AssetDatabase::Bytes bytes, std::string_view name) -> std::shared_ptr<Font> {
         if (bytes.size() < 12) {
           log::Error("[Font] '{}': too short to be a font", name);
           return nullptr;
         }
-        return std::make_shared<Font>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        return std::make_shared<Font>(std::move(bytes));
       });
 }
 
