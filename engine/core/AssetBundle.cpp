@@ -54,9 +54,9 @@ std::string Describe(std::size_t index, std::string_view name, AssetKind kind) {
 namespace bundle_format {
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
-  // zlib's is the same CRC, folded with carry-less multiplication where the processor has it:
-  // over a whole bundle at start-up about ten times the speed of a table walk. It answers 0
-  // for no buffer at all, so nothing to add is answered here.
+  // zlib's is the same CRC, kept tuned for each processor by the library (here about twice
+  // the speed of slicing by eight over a whole bundle at start-up). It answers 0 for no
+  // buffer at all, so nothing to add is answered here.
   if (bytes.empty()) return crc;
   return static_cast<std::uint32_t>(crc32_z(crc, bytes.data(), bytes.size()));
 }
