@@ -126,7 +126,7 @@ bool ReplaceAtomically(const std::filesystem::path& path, std::string& error,
 
 /// Copies the rest of `from` to `to`; in the kernel where it can, else through a buffer.
 bool CopyAll(int from, int to) {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   for (;;) {
     const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
     if (n == 0) return true;
