@@ -196,8 +196,11 @@ void PathTween::Apply(double t, Motion motion) {
     if (HasPlanarLength(dir)) angle_ = std::atan2(dir.y, dir.x) * kRad2Deg;
   }
   if (transform_) {
-    transform_->SetPosition(point_);
-    if (orient_) transform_->SetRotation(RotationZ(angle_));
+    if (orient_) {
+      transform_->SetPositionAndRotation(point_, RotationZ(angle_));
+    } else {
+      transform_->SetPosition(point_);
+    }
   }
 
   const int index = table.WaypointAt(s, hintWaypoint_);
