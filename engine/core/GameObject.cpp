@@ -20,6 +20,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component, bool a
   Component& c = *component;
   c.gameObject_ = this;
   components_.push_back(std::move(component));
+  engine_->OnComponentAdded();
   if (awake && !awakeHeld_ && activeInHierarchy_ && !destroyed_) AwakeAndEnable(c);
   return c;
 }
