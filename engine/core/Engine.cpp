@@ -158,6 +158,7 @@ void Engine::RefreshHookLists() {
   updateHooks_.clear();
   lateUpdateHooks_.clear();
   ForEachLiveComponent([this](Component& c) {
+    if (!c.gameObject_->activeInHierarchy_) return;
     if ((c.idleHooks_ & Component::kIdleFixedUpdate) == 0) fixedUpdateHooks_.push_back(&c);
     if ((c.idleHooks_ & Component::kIdleUpdate) == 0) updateHooks_.push_back(&c);
     if ((c.idleHooks_ & Component::kIdleLateUpdate) == 0) lateUpdateHooks_.push_back(&c);
@@ -188,20 +189,55 @@ const std::vector<Component*>& Engine::ComponentsOfKind(Component::Kind kind) {
   return noComponents_;
 }
 
+bool Engine::CallsHook(const Component& c, std::uint8_t idleBit) {
+  const GameObject& o = *c.gameObject_;
+  return !o.destroyed_ && o.activeInHierarchy_ && (c.idleHooks_ & idleBit) == 0 && c.started_ &&
+         c.enabled_ && !c.destroyed_;
+}
+
 template <typename F>
 void Engine::ForEachActiveComponent(std::vector<Component*>& hooked, std::uint8_t idleBit, F&& f) {
   RefreshHookLists();
-  // By index and up to the count at the start: components made during the pass wait for the
-  // next one (they have not started yet anyway), and nothing is freed before the pass ends.
+  activatedDuringPass_ = false;
+  // By index and up to the counts at the start: objects and components made during the pass
+  // wait for the next one (they have not started yet anyway), and nothing is freed before the
+  // pass ends.
+  const std::size_t objectCount = objects_.size();
   const std::size_t n = hooked.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component& c = *hooked[i];
-    const GameObject& o = *c.gameObject_;
-    if (o.destroyed_ || !o.activeInHierarchy_) continue;
-    if ((c.idleHooks_ & idleBit) != 0 || !c.started_ || !c.enabled_ || c.destroyed_) continue;
+    if (!CallsHook(c, idleBit)) continue;
     f(c);
     // Its first call found the default hook: leave it out of the list from now on.
     if ((c.idleHooks_ & idleBit) != 0) hookListsStale_ = true;
+    if (activatedDuringPass_) {
+      FinishPassByObjects(c, objectCount, idleBit, f);
+      return;
+    }
+  }
+}
+
+template <typename F>
+void Engine::FinishPassByObjects(const Component& current, std::size_t objectCount,
+                                 std::uint8_t idleBit, F&& f) {
+  std::size_t first = 0;
+  while (first < objectCount && objects_[first].get() != current.gameObject_) ++first;
+  std::size_t skip = 0;  // the current object's components up to the current one
+  if (first < objectCount) {
+    const auto& comps = objects_[first]->components_;
+    while (skip < comps.size() && comps[skip].get() != &current) ++skip;
+    ++skip;
+  }
+  for (std::size_t i = first; i < objectCount; ++i) {
+    GameObject& o = *objects_[i];
+    const std::size_t m = o.components_.size();
+    for (std::size_t k = i == first ? skip : 0; k < m; ++k) {
+      Component& c = *o.components_[k];
+      if (o.destroyed_ || !o.activeInHierarchy_) break;
+      if (!CallsHook(c, idleBit)) continue;
+      f(c);
+      if ((c.idleHooks_ & idleBit) != 0) hookListsStale_ = true;
+    }
   }
 }
 

@@ -139,6 +139,12 @@ class Engine final {
   // ---- used by GameObject and Component
   void QueueStart(Component& c);
   void OnComponentAdded() { MarkComponentListsStale(); }
+  /// An object became active or inactive in the hierarchy (the frame passes leave inactive
+  /// objects out).
+  void OnActivityChanged(bool nowActive) {
+    hookListsStale_ = true;
+    if (nowActive) activatedDuringPass_ = true;
+  }
   void OnComponentDeactivated(Component& c);
 
  private:
@@ -147,8 +153,15 @@ class Engine final {
   void RunStarts();
   void RunDelayedDestroys();
   void DrainPosted();
+  /// Whether a frame pass calls this component's hook now.
+  static bool CallsHook(const Component& c, std::uint8_t idleBit);
   template <typename F>
   void ForEachActiveComponent(std::vector<Component*>& hooked, std::uint8_t idleBit, F&& f);
+  /// The rest of a pass after `current` the way the lists are made, object by object up to
+  /// the first `objectCount`: an object switched on during the pass is not in its list.
+  template <typename F>
+  void FinishPassByObjects(const Component& current, std::size_t objectCount, std::uint8_t idleBit,
+                           F&& f);
   /// The lists below are stale: an object or a component came or went.
   void MarkComponentListsStale() {
     hookListsStale_ = true;
@@ -174,8 +187,9 @@ class Engine final {
   std::unique_ptr<Report> report_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  // The components each frame pass calls (those not yet found to have the default hook) and
-  // those of each kind, in object order; made again when stale.
+  // The components each frame pass calls (on objects active in the hierarchy, not yet found
+  // to have the default hook: most components of a scene sit on hidden popups and pooled
+  // effects) and those of each kind, in object order; made again when stale.
   std::vector<Component*> fixedUpdateHooks_;
   std::vector<Component*> updateHooks_;
   std::vector<Component*> lateUpdateHooks_;
@@ -183,6 +197,7 @@ class Engine final {
   std::vector<Component*> cameras_;
   std::vector<Component*> noComponents_;
   bool hookListsStale_ = true;
+  bool activatedDuringPass_ = false;
   bool kindListsStale_ = true;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startScratch_;

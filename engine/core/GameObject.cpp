@@ -55,6 +55,7 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  engine_->OnActivityChanged(now);
   if (!awakeHeld_) {
     // By index: a callback may add components.
     for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -118,6 +118,29 @@ TEST_F(LifecycleTest, CreatingAndDeactivatingDuringUpdateIsSafe) {
       << ::testing::PrintToString(g_calls);
 }
 
+TEST_F(LifecycleTest, AnObjectSwitchedOnDuringUpdateUpdatesThatFrameWhenItComesLater) {
+  GameObject& early = engine_.CreateObject("early");
+  GameObject& switcher = engine_.CreateObject("switcher");
+  GameObject& late = engine_.CreateObject("late");
+  early.AddComponent<Recorder>("e");
+  late.AddComponent<Recorder>("l");
+  auto& s = switcher.AddComponent<Recorder>("s");
+  frames_.Step();  // everything starts
+  early.SetActive(false);
+  late.SetActive(false);
+  frames_.Step();  // the passes run without the two
+  s.onUpdate = [&](Recorder&) {
+    early.SetActive(true);
+    late.SetActive(true);
+  };
+  g_calls.clear();
+  frames_.Step();
+  // The pass had gone by the earlier object; the later one is reached as if it had been on.
+  EXPECT_EQ(g_calls, (Calls{"s:Update", "e:OnEnable", "l:OnEnable", "l:Update", "e:LateUpdate",
+                            "s:LateUpdate", "l:LateUpdate"}))
+      << ::testing::PrintToString(g_calls);
+}
+
 TEST_F(LifecycleTest, DestroyDuringUpdateSkipsLaterUpdatesAndChildrenGoToo) {
   GameObject& killer = engine_.CreateObject("killer");
   GameObject& target = engine_.CreateObject("target");
