@@ -22,15 +22,16 @@ bool HasPlanarLength(Vec3 d) {
 }
 
 // The turn about the view axis that points +x along `d` (planar length > 0), from the
-// direction itself: the half-angle quaternion is (1 + cos, 0, 0, sin) normalised, which
-// spares every marble an arc tangent and a sine and cosine each frame. Near a half turn,
-// where 1 + cos loses its digits, through the angle.
+// direction itself, which spares every marble an arc tangent and a sine and cosine each
+// frame: the half-angle quaternion (cos a/2, 0, 0, sin a/2) is (1 + cos a, 0, 0, sin a)
+// normalised, and near a half turn, where 1 + cos a loses its digits, (|sin a|, 0, 0,
+// ±(1 - cos a)) normalised, signed as sin a (the same quaternion the angle would give).
 Quat FacingAlong(Vec3 d) {
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
   const float c = d.x / length;
   const float s = d.y / length;
-  if (c > -0.9f) return glm::normalize(Quat{1.0f + c, 0.0f, 0.0f, s});
-  return RotationZ(std::atan2(s, c) * kRad2Deg);
+  if (c > -0.5f) return glm::normalize(Quat{1.0f + c, 0.0f, 0.0f, s});
+  return glm::normalize(Quat{std::fabs(s), 0.0f, 0.0f, s < 0.0f ? c - 1.0f : 1.0f - c});
 }
 
 // The largest k with length(k) <= s (0 when none), for lengths that never decrease: walks a

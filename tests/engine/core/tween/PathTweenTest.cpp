@@ -294,7 +294,7 @@ TEST_F(TweenPath, TheTargetFacesEveryWayThePathGoesHalfTurnsIncluded) {
   Transform& tr = engine.CreateObject("marble").transform();
   std::vector<float> headings;
   for (float a = -180.0f; a <= 180.0f; a += 7.5f) headings.push_back(a);
-  for (float a : {179.9f, -179.9f, 154.0f, -154.0f}) headings.push_back(a);  // near the switch
+  for (float a : {179.9f, -179.9f, 119.9f, -119.9f, 120.1f, -120.1f}) headings.push_back(a);
   for (const float degrees : headings) {
     SCOPED_TRACE(degrees);
     const Vec3 way{10.0f * std::cos(degrees * kDeg2Rad), 10.0f * std::sin(degrees * kDeg2Rad), 0};
