@@ -12,7 +12,9 @@ VoiceId RecordingAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float 
   if (!clip) return 0;
   const VoiceId id = next_++;
   played_.push_back({clip->name(), volume, loop, now_});
-  voices_.push_back({id, clip->name(), volume, loop, false, 0.0, clip->length(), Decoded(clip)});
+  const Decoding& decoded = Decoded(clip);
+  voices_.push_back(
+      {id, clip->name(), volume, loop, false, 0.0, clip->length(), decoded.pcm, decoded.peak});
   return id;
 }
 
@@ -44,17 +46,40 @@ bool RecordingAudioDevice::IsPlaying(VoiceId voice) const {
   return Find(voice) != nullptr;
 }
 
-std::shared_ptr<const PcmSamples> RecordingAudioDevice::Decoded(
+const RecordingAudioDevice::Decoding& RecordingAudioDevice::Decoded(
     const std::shared_ptr<const AudioClip>& clip) {
   Decoding& d = decoded_[clip.get()];
-  if (d.clip.expired() || d.clip.lock() != clip) d = {clip, DecodePcm(*clip)};
-  return d.pcm;
+  if (d.clip.expired() || d.clip.lock() != clip) {
+    d = {clip, DecodePcm(*clip), 0.0f};
+    if (d.pcm) {
+      for (const float s : d.pcm->samples) d.peak = std::max(d.peak, std::fabs(s));
+    }
+  }
+  return d;
+}
+
+namespace {
+bool Mixed(const RecordingAudioDevice::Voice& v) {
+  return !v.paused && v.pcm && v.volume > 0.0f && v.pcm->frames() > 0;
+}
+}  // namespace
+
+bool RecordingAudioDevice::CouldBeLouder() const {
+  // Summed in the mix's order from the same products, so rounding never lets a mixed sample
+  // pass the bound: skipping a stretch under it leaves both peaks as they are (the limiter
+  // never makes a quieter sample louder).
+  float bound = 0.0f;
+  for (const Voice& v : voices_) {
+    if (Mixed(v)) bound += v.volume * kMixHeadroom * v.pcmPeak;
+  }
+  return bound > peak_.summed;
 }
 
 void RecordingAudioDevice::Mix(std::size_t frames) {
+  if (!CouldBeLouder()) return;
   mix_.assign(frames * 2, 0.0f);
   for (const Voice& v : voices_) {
-    if (v.paused || !v.pcm || v.volume <= 0.0f || v.pcm->frames() == 0) continue;
+    if (!Mixed(v)) continue;
     const PcmSamples& pcm = *v.pcm;
     const std::size_t length = pcm.frames();
     const std::size_t right = pcm.channels > 1 ? 1 : 0;  // a mono clip plays on both sides

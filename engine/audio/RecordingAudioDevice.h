@@ -15,7 +15,9 @@ namespace engine {
 /// looping ones until stopped. Update also mixes the WAV voices as a sound card would (each
 /// at its volume and the mix headroom, summed, then the soft limiter) and keeps the peaks,
 /// so a headless run shows how loud its loudest moment was. Other clips count but are not
-/// mixed.
+/// mixed. A stretch whose voices, each at its loudest, could not add up to more than the
+/// loudest sample already heard is not mixed at all: the peaks are all a mix is kept for,
+/// and most frames of a game carry only the music.
 class RecordingAudioDevice final : public AudioDevice {
  public:
   struct Played {
@@ -33,6 +35,7 @@ class RecordingAudioDevice final : public AudioDevice {
     double elapsed = 0.0;
     double length = 0.0;
     std::shared_ptr<const PcmSamples> pcm;  // null: not mixed
+    float pcmPeak = 0.0f;                   // the loudest sample of pcm
   };
   /// The rate the mix is made at.
   static constexpr int kMixRate = 44100;
@@ -59,13 +62,17 @@ class RecordingAudioDevice final : public AudioDevice {
     return const_cast<Voice*>(static_cast<const RecordingAudioDevice*>(this)->Find(voice));
   }
 
-  std::shared_ptr<const PcmSamples> Decoded(const std::shared_ptr<const AudioClip>& clip);
+  /// Whether the voices could sum to a sample louder than the loudest one so far.
+  bool CouldBeLouder() const;
   void Mix(std::size_t frames);
 
   struct Decoding {
     std::weak_ptr<const AudioClip> clip;
     std::shared_ptr<const PcmSamples> pcm;
+    float peak = 0.0f;
   };
+  const Decoding& Decoded(const std::shared_ptr<const AudioClip>& clip);
+
   std::unordered_map<const AudioClip*, Decoding> decoded_;
   std::vector<float> mix_;  // stereo frames of the current update
   MixPeak peak_;

@@ -39,7 +39,9 @@ struct Bounds {
 /// other rotations.
 inline Bounds TransformBounds(const Bounds& b, const Mat4& m) {
   Bounds out;
-  for (int i = 0; i < 8; ++i) {
+  // A flat box (every sprite and text) has four corners: the other four are the same points.
+  const int corners = b.min.z == b.max.z ? 4 : 8;
+  for (int i = 0; i < corners; ++i) {
     const Vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
                       (i & 4) ? b.max.z : b.min.z};
     const Vec3 moved{m * Vec4{corner, 1.0f}};

@@ -9,13 +9,6 @@ Component::Component() = default;
 Component::Component(Kind kind) : kind_(kind) {}
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-  return gameObject_->transform();
-}
-Engine& Component::engine() const {
-  return gameObject_->engine();
-}
-
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }

@@ -139,6 +139,14 @@ class Component : public Object {
 
 namespace engine {
 
+// Inline: game code asks for its transform many times a frame per object.
+inline Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+inline Engine& Component::engine() const {
+  return gameObject_->engine();
+}
+
 template <typename T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();

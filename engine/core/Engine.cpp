@@ -53,6 +53,7 @@ Engine::~Engine() {
     if (!o->transform().parent() && !o->isDestroyed()) DestroyNow(*o);
   }
   objects_.clear();
+  MarkComponentListsStale();
   sequences_.StopEverything();
   if (g_current == this) g_current = previous_;
 }
@@ -141,19 +142,101 @@ void Engine::DrainPosted() {
 }
 
 template <typename F>
-void Engine::ForEachActiveComponent(std::uint8_t idleBit, F&& f) {
-  // By index and up to the count at the start: objects made during the pass wait for the
-  // next one, and nothing is freed before the pass ends.
-  const std::size_t n = objects_.size();
+void Engine::ForEachLiveComponent(F&& f) const {
+  for (const auto& o : objects_) {
+    if (o->destroyed_) continue;
+    for (const auto& c : o->components_) {
+      if (!c->destroyed_) f(*c);
+    }
+  }
+}
+
+void Engine::RefreshHookLists() {
+  if (!hookListsStale_) return;
+  hookListsStale_ = false;
+  fixedUpdateHooks_.clear();
+  updateHooks_.clear();
+  lateUpdateHooks_.clear();
+  ForEachLiveComponent([this](Component& c) {
+    if (!c.gameObject_->activeInHierarchy_) return;
+    if ((c.idleHooks_ & Component::kIdleFixedUpdate) == 0) fixedUpdateHooks_.push_back(&c);
+    if ((c.idleHooks_ & Component::kIdleUpdate) == 0) updateHooks_.push_back(&c);
+    if ((c.idleHooks_ & Component::kIdleLateUpdate) == 0) lateUpdateHooks_.push_back(&c);
+  });
+}
+
+void Engine::RefreshKindLists() {
+  if (!kindListsStale_) return;
+  kindListsStale_ = false;
+  renderers_.clear();
+  cameras_.clear();
+  ForEachLiveComponent([this](Component& c) {
+    if (c.kind_ == Component::Kind::Renderer) renderers_.push_back(&c);
+    if (c.kind_ == Component::Kind::Camera) cameras_.push_back(&c);
+  });
+}
+
+const std::vector<Component*>& Engine::ComponentsOfKind(Component::Kind kind) {
+  RefreshKindLists();
+  switch (kind) {
+    case Component::Kind::Renderer:
+      return renderers_;
+    case Component::Kind::Camera:
+      return cameras_;
+    case Component::Kind::Plain:
+      break;
+  }
+  return noComponents_;
+}
+
+bool Engine::CallsHook(const Component& c, std::uint8_t idleBit) {
+  const GameObject& o = *c.gameObject_;
+  return !o.destroyed_ && o.activeInHierarchy_ && (c.idleHooks_ & idleBit) == 0 && c.started_ &&
+         c.enabled_ && !c.destroyed_;
+}
+
+template <typename F>
+void Engine::ForEachActiveComponent(std::vector<Component*>& hooked, std::uint8_t idleBit, F&& f) {
+  RefreshHookLists();
+  activatedDuringPass_ = false;
+  // By index and up to the counts at the start: objects and components made during the pass
+  // wait for the next one (they have not started yet anyway), and nothing is freed before the
+  // pass ends.
+  const std::size_t objectCount = objects_.size();
+  const std::size_t n = hooked.size();
   for (std::size_t i = 0; i < n; ++i) {
+    Component& c = *hooked[i];
+    if (!CallsHook(c, idleBit)) continue;
+    f(c);
+    // Its first call found the default hook: leave it out of the list from now on.
+    if ((c.idleHooks_ & idleBit) != 0) hookListsStale_ = true;
+    if (activatedDuringPass_) {
+      FinishPassByObjects(c, objectCount, idleBit, f);
+      return;
+    }
+  }
+}
+
+template <typename F>
+void Engine::FinishPassByObjects(const Component& current, std::size_t objectCount,
+                                 std::uint8_t idleBit, F&& f) {
+  std::size_t first = 0;
+  while (first < objectCount && objects_[first].get() != current.gameObject_) ++first;
+  std::size_t skip = 0;  // the current object's components up to the current one
+  if (first < objectCount) {
+    const auto& comps = objects_[first]->components_;
+    while (skip < comps.size() && comps[skip].get() != &current) ++skip;
+    ++skip;
+  }
+  for (std::size_t i = first; i < objectCount; ++i) {
     GameObject& o = *objects_[i];
-    if (o.destroyed_ || !o.activeInHierarchy_) continue;
     const std::size_t m = o.components_.size();
-    for (std::size_t k = 0; k < m; ++k) {
+    for (std::size_t k = i == first ? skip : 0; k < m; ++k) {
       Component& c = *o.components_[k];
-      if ((c.idleHooks_ & idleBit) != 0 || !c.started_ || !c.enabled_ || c.destroyed_) continue;
-      f(c);
       if (o.destroyed_ || !o.activeInHierarchy_) break;
+      if (!CallsHook(c, idleBit)) continue;
+      f(c);
+      if ((c.idleHooks_ & idleBit) != 0) hookListsStale_ = true;
     }
   }
 }
@@ -170,14 +253,15 @@ void Engine::RunFrame(GameClock::Nanos realNow) {
   FlushDestroyed();
 
   clock_.RunFixedSteps([this] {
-    ForEachActiveComponent(Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+    ForEachActiveComponent(fixedUpdateHooks_, Component::kIdleFixedUpdate,
+                           [](Component& c) { c.FixedUpdate(); });
     for (EngineSystem* s : systems_) s->FixedStep(clock_.fixedDeltaTime());
     sequences_.RunFixedStep();
     FlushDestroyed();
   });
 
   RunStarts();
-  ForEachActiveComponent(Component::kIdleUpdate, [](Component& c) { c.Update(); });
+  ForEachActiveComponent(updateHooks_, Component::kIdleUpdate, [](Component& c) { c.Update(); });
   FlushDestroyed();
   RunDelayedDestroys();
   sequences_.RunFrameWaits();
@@ -185,7 +269,8 @@ void Engine::RunFrame(GameClock::Nanos realNow) {
   tweens_->Update(static_cast<double>(clock_.scaledDeltaNanos()) / GameClock::kSecond,
                   clock_.unscaledDeltaTime());
   FlushDestroyed();
-  ForEachActiveComponent(Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
+  ForEachActiveComponent(lateUpdateHooks_, Component::kIdleLateUpdate,
+                         [](Component& c) { c.LateUpdate(); });
   FlushDestroyed();
 
   for (EngineSystem* s : systems_) s->Render();
@@ -221,6 +306,7 @@ void Engine::OnComponentDeactivated(Component& c) {
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  MarkComponentListsStale();
   GameObject& o = *objects_.back();
   o.sceneHandle_ = activeSceneHandle_;
   if (parent) o.transform().SetParent(parent, false);
@@ -310,6 +396,7 @@ void Engine::DestroyNow(GameObject& obj) {
 
 void Engine::FlushDestroyed() {
   if (!anyDestroyed_) return;
+  MarkComponentListsStale();
   // Callbacks may destroy more; go round until nothing is pending.
   for (int round = 0; anyDestroyed_ && round < 16; ++round) {
     anyDestroyed_ = false;

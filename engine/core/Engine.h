@@ -124,6 +124,11 @@ class Engine final {
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::size_t objectCount() const;
+  /// Every component of `kind` (renderers, cameras) on an object not destroyed, active or
+  /// not, in the order of the objects and of their components. Kept between frames and made
+  /// again only after objects or components come or go, so the passes that look for a kind
+  /// every frame do not walk every component.
+  const std::vector<Component*>& ComponentsOfKind(Component::Kind kind);
 
   // ---- scenes (used by the scene manager)
   int activeSceneHandle() const { return activeSceneHandle_; }
@@ -133,6 +138,13 @@ class Engine final {
 
   // ---- used by GameObject and Component
   void QueueStart(Component& c);
+  void OnComponentAdded() { MarkComponentListsStale(); }
+  /// An object became active or inactive in the hierarchy (the frame passes leave inactive
+  /// objects out).
+  void OnActivityChanged(bool nowActive) {
+    hookListsStale_ = true;
+    if (nowActive) activatedDuringPass_ = true;
+  }
   void OnComponentDeactivated(Component& c);
 
  private:
@@ -141,8 +153,25 @@ class Engine final {
   void RunStarts();
   void RunDelayedDestroys();
   void DrainPosted();
+  /// Whether a frame pass calls this component's hook now.
+  static bool CallsHook(const Component& c, std::uint8_t idleBit);
   template <typename F>
-  void ForEachActiveComponent(std::uint8_t idleBit, F&& f);
+  void ForEachActiveComponent(std::vector<Component*>& hooked, std::uint8_t idleBit, F&& f);
+  /// The rest of a pass after `current` the way the lists are made, object by object up to
+  /// the first `objectCount`: an object switched on during the pass is not in its list.
+  template <typename F>
+  void FinishPassByObjects(const Component& current, std::size_t objectCount, std::uint8_t idleBit,
+                           F&& f);
+  /// The lists below are stale: an object or a component came or went.
+  void MarkComponentListsStale() {
+    hookListsStale_ = true;
+    kindListsStale_ = true;
+  }
+  /// Made again only at the start of a pass, never while one walks them.
+  void RefreshHookLists();
+  void RefreshKindLists();
+  template <typename F>
+  void ForEachLiveComponent(F&& f) const;
 
   Options options_;
   GameClock clock_;
@@ -158,6 +187,18 @@ class Engine final {
   std::unique_ptr<Report> report_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // The components each frame pass calls (on objects active in the hierarchy, not yet found
+  // to have the default hook: most components of a scene sit on hidden popups and pooled
+  // effects) and those of each kind, in object order; made again when stale.
+  std::vector<Component*> fixedUpdateHooks_;
+  std::vector<Component*> updateHooks_;
+  std::vector<Component*> lateUpdateHooks_;
+  std::vector<Component*> renderers_;
+  std::vector<Component*> cameras_;
+  std::vector<Component*> noComponents_;
+  bool hookListsStale_ = true;
+  bool activatedDuringPass_ = false;
+  bool kindListsStale_ = true;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startScratch_;
   struct DelayedDestroy {

@@ -20,6 +20,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component, bool a
   Component& c = *component;
   c.gameObject_ = this;
   components_.push_back(std::move(component));
+  engine_->OnComponentAdded();
   if (awake && !awakeHeld_ && activeInHierarchy_ && !destroyed_) AwakeAndEnable(c);
   return c;
 }
@@ -54,6 +55,7 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  engine_->OnActivityChanged(now);
   if (!awakeHeld_) {
     // By index: a callback may add components.
     for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -4,6 +4,20 @@
 #include <mutex>
 #include <new>
 
+// Under AddressSanitizer a block on a free list is poisoned, so a use after it was given back
+// is reported as a use after the allocator's own free would be, instead of landing in the
+// next tween made there.
+#if defined(__SANITIZE_ADDRESS__)
+#define ROLLAMARBLE_POOL_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROLLAMARBLE_POOL_POISONS 1
+#endif
+#endif
+#ifdef ROLLAMARBLE_POOL_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine::recycling_pool {
 
 namespace {
@@ -31,6 +45,22 @@ std::size_t ClassOf(std::size_t size) {
   return (size + kGranule - 1) / kGranule - 1;
 }
 
+// All but the link to the next free block: the leak checker does not look inside poisoned
+// memory, and would take every block behind the first for lost. What a stale user touches
+// beyond its first eight bytes (a tween's state, a sequence frame's) is caught.
+void Poison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t c) {
+#ifdef ROLLAMARBLE_POOL_POISONS
+  ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(FreeBlock),
+                            (c + 1) * kGranule - sizeof(FreeBlock));
+#endif
+}
+
+void Unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t c) {
+#ifdef ROLLAMARBLE_POOL_POISONS
+  ASAN_UNPOISON_MEMORY_REGION(block, (c + 1) * kGranule);
+#endif
+}
+
 }  // namespace
 
 void* Allocate(std::size_t size) {
@@ -40,6 +70,7 @@ void* Allocate(std::size_t size) {
   {
     const std::lock_guard<std::mutex> lock(lists.mutex);
     if (FreeBlock* block = lists.heads[c]) {
+      Unpoison(block, c);
       lists.heads[c] = block->next;
       return block;
     }
@@ -59,6 +90,7 @@ void Release(void* block, std::size_t size) noexcept {
   const std::size_t c = ClassOf(size);
   free->next = lists.heads[c];
   lists.heads[c] = free;
+  Poison(free, c);
 }
 
 }  // namespace engine::recycling_pool

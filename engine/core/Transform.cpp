@@ -9,10 +9,21 @@ namespace engine {
 void Transform::MarkDirty() {
   ++version_;
   worldDirty_ = true;
+  positionDirty_ = true;
   inverseDirty_ = true;
   rotationDirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }
+
+namespace {
+
+// The parent's matrix times the point (x, y, z, 1), summed in the order a product of two
+// matrices sums its columns, so the result is the world matrix's translation to the bit.
+Vec3 ParentTimesPoint(const Mat4& m, Vec3 p) {
+  return Vec3(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3]);
+}
+
+}  // namespace
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
@@ -31,8 +42,14 @@ void Transform::SetLocalScale(Vec3 s) {
 
 const Mat4& Transform::localToWorldMatrix() const {
   if (worldDirty_) {
-    Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4{1.0f}, localScale_);
+    // Translation × rotation × scale, written out: the two products with mostly zero
+    // matrices came to the same columns at four times the work.
+    const Mat4 r = glm::mat4_cast(localRotation_);
+    Mat4 local;
+    local[0] = r[0] * localScale_.x;
+    local[1] = r[1] * localScale_.y;
+    local[2] = r[2] * localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     worldDirty_ = false;
   }
@@ -49,7 +66,14 @@ const Mat4& Transform::worldToLocalMatrix() const {
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return Vec3(localToWorldMatrix()[3]);
+  if (positionDirty_) {
+    // Most objects asked for their place (marbles, each frame) are never asked for their
+    // whole matrix in between: the translation alone is one column's worth of work.
+    worldPosition_ = worldDirty_ ? ParentTimesPoint(parent_->localToWorldMatrix(), localPosition_)
+                                 : Vec3(world_[3]);
+    positionDirty_ = false;
+  }
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -67,6 +91,17 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+  if (parent_) {
+    localPosition_ = parent_->InverseTransformPoint(p);
+    q = glm::inverse(parent_->rotation()) * q;
+  } else {
+    localPosition_ = p;
+  }
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
 }
 
 Vec3 Transform::lossyScale() const {

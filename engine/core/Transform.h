@@ -35,6 +35,8 @@ class Transform final {
   void SetPosition(Vec3 p);
   Quat rotation() const;
   void SetRotation(Quat q);
+  /// SetPosition and SetRotation at once (the children are told once, not twice).
+  void SetPositionAndRotation(Vec3 p, Quat q);
   Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
   /// World scale, ignoring any skew a rotated parent may introduce.
@@ -91,6 +93,9 @@ class Transform final {
   Vec3 localScale_{1.0f};
   mutable Mat4 world_{1.0f};
   mutable bool worldDirty_ = true;
+  // The translation of world_, which can be had without the rest of it.
+  mutable Vec3 worldPosition_{0.0f};
+  mutable bool positionDirty_ = true;
   // The inverse of world_, kept as well: every child placed in world space (a marble on its
   // track, each frame) goes through it.
   mutable Mat4 inverse_{1.0f};

@@ -24,7 +24,7 @@ Bounds MeshRenderer::worldBounds() const {
     const Vec3 p = transform().position();
     return {p, p};
   }
-  return TransformBounds(path->Road().bounds(), transform().localToWorldMatrix());
+  return WorldBoundsOf(path->Road().bounds());
 }
 
 const std::vector<MeshRenderer::TiledVertex>& MeshRenderer::TiledRoad() const {

@@ -84,26 +84,20 @@ void RenderSystem::Render() {
 
 void RenderSystem::CollectRenderers() {
   renderers_.clear();
-  for (const auto& o : engine_.objects()) {
-    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-    for (const auto& c : o->components()) {
-      if (c->kind() != Component::Kind::Renderer) continue;
-      auto* r = static_cast<Renderer*>(c.get());
-      if (r->enabled()) renderers_.push_back(r);
-    }
+  for (Component* c : engine_.ComponentsOfKind(Component::Kind::Renderer)) {
+    auto* r = static_cast<Renderer*>(c);
+    const GameObject& o = r->gameObject();
+    if (r->enabled() && !o.isDestroyed() && o.activeInHierarchy()) renderers_.push_back(r);
   }
 }
 
 void RenderSystem::CollectCameras() {
-  // Every frame, so straight over the component lists into a kept vector: no allocation.
+  // Every frame, from the engine's kept list of cameras into a kept vector: no allocation.
   cameras_.clear();
-  for (const auto& o : engine_.objects()) {
-    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-    for (const auto& c : o->components()) {
-      if (c->kind() != Component::Kind::Camera) continue;
-      auto* camera = static_cast<Camera*>(c.get());
-      if (camera->enabled()) cameras_.push_back(camera);
-    }
+  for (Component* c : engine_.ComponentsOfKind(Component::Kind::Camera)) {
+    auto* camera = static_cast<Camera*>(c);
+    const GameObject& o = camera->gameObject();
+    if (camera->enabled() && !o.isDestroyed() && o.activeInHierarchy()) cameras_.push_back(camera);
   }
   // Insertion sort by depth keeps equal depths in creation order, without a buffer.
   for (std::size_t i = 1; i < cameras_.size(); ++i) {
@@ -122,29 +116,26 @@ void RenderSystem::UpdateVisibility() {
 
   std::vector<VisibilityChange>& changes = changes_;
   changes.clear();
-  for (const auto& o : engine_.objects()) {
-    if (o->isDestroyed()) continue;
-    const bool active = o->activeInHierarchy();
-    // Straight over the list, without a cast: this runs for every object every frame and
-    // must not allocate.
-    for (const auto& component : o->components()) {
-      if (component->kind() != Component::Kind::Renderer) continue;
-      auto* r = static_cast<Renderer*>(component.get());
-      if (!active || !r->enabled()) {
-        r->visible_ = false;  // unseen again, silently
-        continue;
+  // The engine's kept list of renderers, not every component: this runs every frame and
+  // must not allocate.
+  for (Component* component : engine_.ComponentsOfKind(Component::Kind::Renderer)) {
+    auto* r = static_cast<Renderer*>(component);
+    GameObject& o = r->gameObject();
+    if (o.isDestroyed()) continue;
+    if (!o.activeInHierarchy() || !r->enabled()) {
+      r->visible_ = false;  // unseen again, silently
+      continue;
+    }
+    bool seen = false;
+    if (!cameras_.empty()) {
+      const Bounds b = r->worldBounds();
+      for (std::size_t i = 0; i < cameras_.size() && !seen; ++i) {
+        seen = cameras_[i]->Sees(o.layer()) && Overlaps2D(b, views[i]);
       }
-      bool seen = false;
-      if (!cameras_.empty()) {
-        const Bounds b = r->worldBounds();
-        for (std::size_t i = 0; i < cameras_.size() && !seen; ++i) {
-          seen = cameras_[i]->Sees(o->layer()) && Overlaps2D(b, views[i]);
-        }
-      }
-      if (seen != r->visible_) {
-        r->visible_ = seen;
-        changes.push_back({o.get(), seen});
-      }
+    }
+    if (seen != r->visible_) {
+      r->visible_ = seen;
+      changes.push_back({&o, seen});
     }
   }
 

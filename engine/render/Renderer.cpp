@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Fields.h"
+#include "engine/core/Transform.h"
 #include "engine/render/MaterialEffects.h"
 #include "engine/render/SortingLayers.h"
 
@@ -24,6 +25,17 @@ int Renderer::sortingLayerValue() const {
     layerVersion_ = SortingLayers::version();
   }
   return layerValue_;
+}
+
+Bounds Renderer::WorldBoundsOf(const Bounds& local) const {
+  const Transform& t = transform();
+  if (!boundsKept_ || keptBoundsVersion_ != t.version() || !(keptLocalBounds_ == local)) {
+    keptWorldBounds_ = TransformBounds(local, t.localToWorldMatrix());
+    keptLocalBounds_ = local;
+    keptBoundsVersion_ = t.version();
+    boundsKept_ = true;
+  }
+  return keptWorldBounds_;
 }
 
 void Renderer::Submit(DrawContext& ctx, TextureId texture, std::span<DrawVertex> vertices,

@@ -46,6 +46,10 @@ class Renderer : public Component {
   virtual void Draw(DrawContext& ctx) = 0;
 
  protected:
+  /// `local` taken to world space by the object's matrix (TransformBounds), kept until the
+  /// transform or `local` changes: most renderers stand still, and the visibility pass asks
+  /// every one of them every frame.
+  Bounds WorldBoundsOf(const Bounds& local) const;
   /// Draws device-space geometry through the material's effect.
   void Submit(DrawContext& ctx, TextureId texture, std::span<DrawVertex> vertices,
               std::span<const int> indices, BlendMode blend = BlendMode::Alpha) const;
@@ -58,6 +62,10 @@ class Renderer : public Component {
   Material material_;
   mutable int layerValue_ = 0;
   mutable std::uint32_t layerVersion_ = ~0u;
+  mutable Bounds keptLocalBounds_;
+  mutable Bounds keptWorldBounds_;
+  mutable std::uint32_t keptBoundsVersion_ = 0;
+  mutable bool boundsKept_ = false;
   bool visible_ = false;
 };
 

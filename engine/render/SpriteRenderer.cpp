@@ -39,7 +39,7 @@ Bounds SpriteRenderer::worldBounds() const {
     const Vec3 p = transform().position();
     return {p, p};
   }
-  return TransformBounds(localBounds(), transform().localToWorldMatrix());
+  return WorldBoundsOf(localBounds());
 }
 
 void SpriteRenderer::Draw(DrawContext& ctx) {

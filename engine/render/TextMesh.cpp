@@ -100,7 +100,7 @@ Bounds TextMesh::localBounds() const {
 }
 
 Bounds TextMesh::worldBounds() const {
-  return TransformBounds(localBounds(), transform().localToWorldMatrix());
+  return WorldBoundsOf(localBounds());
 }
 
 void TextMesh::Draw(DrawContext& ctx) {

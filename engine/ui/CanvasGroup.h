@@ -10,6 +10,11 @@ namespace engine::ui {
 /// pointer at all. Groups nest: alphas multiply, and any group saying no wins.
 class CanvasGroup final : public Component, public AnimatableColor {
  public:
+  CanvasGroup() = default;
+  ~CanvasGroup() override;
+  CanvasGroup(const CanvasGroup&) = delete;
+  CanvasGroup& operator=(const CanvasGroup&) = delete;
+
   /// Animators drive the alpha only.
   Color animColor() const override { return {1.0f, 1.0f, 1.0f, alpha_}; }
   void SetAnimColor(Color c) override { SetAlpha(c.a); }
@@ -17,7 +22,7 @@ class CanvasGroup final : public Component, public AnimatableColor {
   /// Clamped to 0..1.
   void SetAlpha(float alpha);
   bool interactable() const { return interactable_; }
-  void SetInteractable(bool on) { interactable_ = on; }
+  void SetInteractable(bool on);
   bool blocksRaycasts() const { return blocksRaycasts_; }
   void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
 

@@ -109,8 +109,25 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::_LivesTap(engine::Engine& engine) 
   return TapPoint(engine, "BtnShopClose");
 }
 
+engine::GameObject* MMAutoPlayerMenu::KeptObject::Get(const engine::Engine& engine, bool root) {
+  engine::GameObject* kept = _kept.get();
+  if (kept != nullptr && !kept->isDestroyed()) return kept;
+  _kept = {};
+  for (const auto& o : engine.objects()) {
+    if (o->isDestroyed() || (root && o->transform().parent() != nullptr) || o->name() != _name) {
+      continue;
+    }
+    _kept = o.get();
+    return o.get();
+  }
+  return nullptr;
+}
+
 bool MMAutoPlayerMenu::_AdOverlayTap(engine::Engine& engine, std::optional<engine::Vec2>& tap) {
-  if (engine.Find("LocalAdNetwork/AdOverlay") == nullptr) return false;
+  // The ad network's screens hang under its one root, made when first needed.
+  engine::GameObject* network = _adNetwork.Get(engine, true);
+  engine::Transform* overlay = network ? network->transform().Find("AdOverlay") : nullptr;
+  if (overlay == nullptr || !overlay->gameObject().activeInHierarchy()) return false;
   tap = TapPoint(engine, "BtnAdClose");
   return true;
 }
@@ -124,7 +141,7 @@ std::optional<engine::Vec2> MMAutoPlayerMenu::_GiftTap(engine::Engine& engine) {
     }
     return gift;
   }
-  engine::GameObject* root = engine.Find("PopupClamGift");
+  engine::GameObject* root = _giftPopup.Get(engine, false);
   const MMPopupClamGift* popup = root ? root->GetComponent<MMPopupClamGift>() : nullptr;
   if (!popup || !root->activeInHierarchy()) return std::nullopt;
   // A running countdown closes the popup by itself: no reason to lose patience.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Engine;
@@ -66,7 +67,21 @@ class MMAutoPlayerMenu final {
   std::optional<engine::Vec2> _Tap(std::optional<engine::Vec2> at);
   /// While the ad network's overlay is up (true): a rewarded video is waited out (no tap),
   /// an interstitial is closed with "BtnAdClose" once that shows.
-  static bool _AdOverlayTap(engine::Engine& engine, std::optional<engine::Vec2>& tap);
+  bool _AdOverlayTap(engine::Engine& engine, std::optional<engine::Vec2>& tap);
+  /// The one object of a name the player looks at every frame, searched for among every
+  /// object only while it is not there: a search compares the name of each one.
+  class KeptObject {
+   public:
+    explicit KeptObject(const char* name) : _name(name) {}
+    /// The object, active or not (the root one of that name when `root`); null when none.
+    engine::GameObject* Get(const engine::Engine& engine, bool root);
+
+   private:
+    const char* _name;
+    engine::WeakRef<engine::GameObject> _kept;
+  };
+  KeptObject _adNetwork{"LocalAdNetwork"};
+  KeptObject _giftPopup{"PopupClamGift"};
   /// In play: the panel's button, once the panel has been up for the settle frames.
   std::optional<engine::Vec2> _PanelTap(engine::Engine& engine);
   /// Out of play: claim on the daily reward popup's gift, else its Back when it shows the box.

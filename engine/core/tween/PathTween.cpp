@@ -21,6 +21,19 @@ bool HasPlanarLength(Vec3 d) {
   return d.x * d.x + d.y * d.y > 1e-12f;
 }
 
+// The turn about the view axis that points +x along `d` (planar length > 0), from the
+// direction itself, which spares every marble an arc tangent and a sine and cosine each
+// frame: the half-angle quaternion (cos a/2, 0, 0, sin a/2) is (1 + cos a, 0, 0, sin a)
+// normalised, and near a half turn, where 1 + cos a loses its digits, (|sin a|, 0, 0,
+// ±(1 - cos a)) normalised, signed as sin a (the same quaternion the angle would give).
+Quat FacingAlong(Vec3 d) {
+  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  const float c = d.x / length;
+  const float s = d.y / length;
+  if (c > -0.5f) return glm::normalize(Quat{1.0f + c, 0.0f, 0.0f, s});
+  return glm::normalize(Quat{std::fabs(s), 0.0f, 0.0f, s < 0.0f ? c - 1.0f : 1.0f - c});
+}
+
 // The largest k with length(k) <= s (0 when none), for lengths that never decrease: walks a
 // few steps from `hint` first, then searches.
 template <typename Length>
@@ -171,6 +184,14 @@ PathTween& PathTween::OnWaypointChange(std::function<void(int)> fn) {
   return *this;
 }
 
+float PathTween::angle() const {
+  if (angleStale_) {
+    angle_ = std::atan2(facingDirection_.y, facingDirection_.x) * kRad2Deg;
+    angleStale_ = false;
+  }
+  return angle_;
+}
+
 Vec3 PathTween::PointAtFraction(double f) const {
   if (!(f > 0.0)) f = 0.0;
   return table_->PointAtLength(std::min(f, 1.0) * table_->length(), hintQuery_);
@@ -193,11 +214,18 @@ void PathTween::Apply(double t, Motion motion) {
     if (lookAhead_ > 0.0 && f + lookAhead_ <= 1.0)
       dir = table.PointAtLength((f + lookAhead_) * length, hintAhead_) - point_;
     if (!HasPlanarLength(dir)) dir = table.TangentAt(s, hintPoint_);
-    if (HasPlanarLength(dir)) angle_ = std::atan2(dir.y, dir.x) * kRad2Deg;
+    if (HasPlanarLength(dir) && dir != facingDirection_) {
+      facingDirection_ = dir;
+      facing_ = FacingAlong(dir);
+      angleStale_ = true;
+    }
   }
   if (transform_) {
-    transform_->SetPosition(point_);
-    if (orient_) transform_->SetRotation(RotationZ(angle_));
+    if (orient_) {
+      transform_->SetPositionAndRotation(point_, facing_);
+    } else {
+      transform_->SetPosition(point_);
+    }
   }
 
   const int index = table.WaypointAt(s, hintWaypoint_);

@@ -99,7 +99,7 @@ class PathTween final : public Tween {
   /// Where the tween is: the first point until a value is applied.
   Vec3 point() const { return point_; }
   /// Facing about the view axis in degrees, updated only while a look-ahead is set.
-  float angle() const { return angle_; }
+  float angle() const;
   bool orients() const { return orient_; }
   double lookAhead() const { return lookAhead_; }
   /// The current waypoint index; -1 before the first value is applied.
@@ -122,7 +122,12 @@ class PathTween final : public Tween {
   double lookAhead_ = 0.0;
   bool orient_ = false;
   Vec3 point_{0.0f};
-  float angle_ = 0.0f;
+  // The facing, as the direction it was last taken from and as the rotation given to the
+  // target; the angle in degrees is worked out only when asked.
+  Vec3 facingDirection_{0.0f};
+  Quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable float angle_ = 0.0f;
+  mutable bool angleStale_ = false;
   int waypoint_ = -1;
   int lastLoop_ = 0;
   bool startNotified_ = false;

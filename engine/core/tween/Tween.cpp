@@ -88,7 +88,8 @@ double Tween::totalDuration() const {
 }
 
 int Tween::loopIndex() const {
-  if (duration_ <= 0.0) return 0;
+  // A single run is always in loop 0; every marble asks twice a frame.
+  if (duration_ <= 0.0 || loops_ == 1) return 0;
   double k = std::floor((elapsed_ + kEps) / duration_);
   if (finite()) k = std::min(k, static_cast<double>(loops_ - 1));
   return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(INT_MAX)));

@@ -51,5 +51,28 @@ TEST(AudioMixTest, ManyLoudCopiesAtOnceAreSquashedUnderFullScale) {
   }
 }
 
+TEST(AudioMixTest, PeaksFollowEveryLouderMomentWhileQuietStretchesGoUnmixed) {
+  const auto music = AudioClip::FromBytes(test::WavBytes(44100, 1, 44100, 8000.0), "music");
+  const auto boom = AudioClip::FromBytes(test::WavBytes(44100, 1, 4410, 32767.0), "boom");
+  ASSERT_TRUE(music && boom);
+  const float tone = 8000.0f / 32768.0f * kMixHeadroom;
+  RecordingAudioDevice device;
+  const VoiceId loop = device.Play(music, 0.5f, true);
+  auto frames = [&device](int n) {
+    for (int i = 0; i < n; ++i) device.Update(1.0 / 60.0);
+    return device.mixPeak()->summed;
+  };
+  EXPECT_NEAR(frames(60), 0.5f * tone, 0.01f * tone);
+  EXPECT_NEAR(frames(60), 0.5f * tone, 0.01f * tone) << "the same music is no louder";
+  device.SetVolume(loop, 1.0f);
+  EXPECT_NEAR(frames(1), tone, 0.01f * tone) << "turned up, the music is heard louder";
+  device.Play(boom, 1.0f, false);
+  EXPECT_GT(frames(1), 0.5f * kMixHeadroom) << "a loud sound over the music";
+  const auto loudest = *device.mixPeak();
+  frames(60);
+  EXPECT_EQ(device.mixPeak()->summed, loudest.summed);
+  EXPECT_EQ(device.mixPeak()->output, loudest.output);
+}
+
 }  // namespace
 }  // namespace engine

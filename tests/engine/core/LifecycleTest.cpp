@@ -118,6 +118,29 @@ TEST_F(LifecycleTest, CreatingAndDeactivatingDuringUpdateIsSafe) {
       << ::testing::PrintToString(g_calls);
 }
 
+TEST_F(LifecycleTest, AnObjectSwitchedOnDuringUpdateUpdatesThatFrameWhenItComesLater) {
+  GameObject& early = engine_.CreateObject("early");
+  GameObject& switcher = engine_.CreateObject("switcher");
+  GameObject& late = engine_.CreateObject("late");
+  early.AddComponent<Recorder>("e");
+  late.AddComponent<Recorder>("l");
+  auto& s = switcher.AddComponent<Recorder>("s");
+  frames_.Step();  // everything starts
+  early.SetActive(false);
+  late.SetActive(false);
+  frames_.Step();  // the passes run without the two
+  s.onUpdate = [&](Recorder&) {
+    early.SetActive(true);
+    late.SetActive(true);
+  };
+  g_calls.clear();
+  frames_.Step();
+  // The pass had gone by the earlier object; the later one is reached as if it had been on.
+  EXPECT_EQ(g_calls, (Calls{"s:Update", "e:OnEnable", "l:OnEnable", "l:Update", "e:LateUpdate",
+                            "s:LateUpdate", "l:LateUpdate"}))
+      << ::testing::PrintToString(g_calls);
+}
+
 TEST_F(LifecycleTest, DestroyDuringUpdateSkipsLaterUpdatesAndChildrenGoToo) {
   GameObject& killer = engine_.CreateObject("killer");
   GameObject& target = engine_.CreateObject("target");
@@ -217,10 +240,14 @@ TEST(TransformTest, KeptWorldValuesFollowAChangeAnywhereUpTheChain) {
   c.transform().SetPosition({3, 0, 0});
   c.transform().SetRotation(RotationZ(30));
   EXPECT_NEAR(c.transform().localPosition().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(c.transform().position().x, 3.0f, 1e-5f);
   // ...then move and turn the grandparent: the child's next placement must see it.
   g.transform().SetLocalPosition({0, 5, 0});
   g.transform().SetLocalRotation(RotationZ(90));
   EXPECT_NEAR(c.transform().eulerAngles().z, 120.0f, 1e-3f);
+  const Vec3 moved = c.transform().position();  // three units up from the grandparent
+  EXPECT_NEAR(moved.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(moved.y, 8.0f, 1e-5f);
   c.transform().SetPosition({0, 5, 0});
   c.transform().SetRotation(RotationZ(30));
   const Vec3 local = c.transform().localPosition();
@@ -248,6 +275,26 @@ TEST(FrameHooksTest, AComponentWithOneHookGetsItEveryFrameNextToOnesWithNone) {
   test::FrameDriver driver(engine, 60);
   driver.Step(5);
   EXPECT_EQ(late.late, 5);
+}
+
+TEST_F(LifecycleTest, AComponentAddedLaterUpdatesInItsObjectsPlaceAndOnlyWhileActive) {
+  GameObject& a = engine_.CreateObject("a");
+  GameObject& b = engine_.CreateObject("b");
+  a.AddComponent<Recorder>("a1");
+  b.AddComponent<Recorder>("b1");
+  frames_.Step(2);
+  a.AddComponent<Recorder>("a2");
+  frames_.Step();
+  g_calls.clear();
+  frames_.Step();
+  // By object, then by component: not in the order the components came.
+  EXPECT_EQ(g_calls, (Calls{"a1:Update", "a2:Update", "b1:Update", "a1:LateUpdate", "a2:LateUpdate",
+                            "b1:LateUpdate"}))
+      << ::testing::PrintToString(g_calls);
+  a.SetActive(false);
+  g_calls.clear();
+  frames_.Step();
+  EXPECT_EQ(g_calls, (Calls{"b1:Update", "b1:LateUpdate"})) << ::testing::PrintToString(g_calls);
 }
 
 }  // namespace

@@ -99,6 +99,12 @@ TEST_F(UiButton, NotInteractableTakesThePointerButDoesNotReact) {
   Tap({540, 960});
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(image->tint(), button->normalColor());
+
+  group.SetInteractable(false);
+  engine.Destroy(group);
+  driver.Step();
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 2) << "a group that is gone holds nothing back";
 }
 
 TEST_F(UiButton, EventsBubbleFromAChildGraphicToTheButton) {

@@ -69,6 +69,7 @@ TEST_F(UiFields, PopupLoadsFromATemplate) {
 
   GameObject* ok = engine.Find("Popup/Ok");
   ASSERT_NE(ok, nullptr);
+  EXPECT_FALSE(ok->GetComponent<ui::Button>()->IsInteractable()) << "the loaded group holds it";
   auto* rt = ok->GetComponent<ui::RectTransform>();
   EXPECT_EQ(rt->pivot(), (Vec2{0.5f, 0.0f}));
   EXPECT_EQ(rt->sizeDelta(), (Vec2{300, 120}));

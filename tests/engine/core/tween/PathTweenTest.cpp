@@ -289,5 +289,23 @@ TEST_F(TweenPath, DrivesATransformInWorldSpace) {
   ExpectNear(tr.position(), {0, 5, 0}, 1e-4f);
 }
 
+TEST_F(TweenPath, TheTargetFacesEveryWayThePathGoesHalfTurnsIncluded) {
+  Engine engine;
+  Transform& tr = engine.CreateObject("marble").transform();
+  std::vector<float> headings;
+  for (float a = -180.0f; a <= 180.0f; a += 7.5f) headings.push_back(a);
+  for (float a : {179.9f, -179.9f, 119.9f, -119.9f, 120.1f, -120.1f}) headings.push_back(a);
+  for (const float degrees : headings) {
+    SCOPED_TRACE(degrees);
+    const Vec3 way{10.0f * std::cos(degrees * kDeg2Rad), 10.0f * std::sin(degrees * kDeg2Rad), 0};
+    auto& t = tweens_.Add<PathTween>(std::vector<Vec3>{{0, 0, 0}, way}, 1.0, PathType::Linear, &tr);
+    t.SetLookAhead(0.01).SetEase(Ease::Linear);
+    t.Goto(0.5, false);
+    EXPECT_NEAR(std::remainder(EulerFromQuat(tr.rotation()).z - degrees, 360.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(std::remainder(t.angle() - degrees, 360.0f), 0.0f, 1e-3f);
+    t.Kill();
+  }
+}
+
 }  // namespace
 }  // namespace engine
