@@ -19,12 +19,19 @@ int MARCollection::FindListIndex(const MARMarble& record) const {
   return it == _listMarbles.end() ? -1 : static_cast<int>(it - _listMarbles.begin());
 }
 
-std::vector<MARMarbleColor> MARCollection::GetMarbleColorExist() const {
-  std::vector<MARMarbleColor> colors;
+bool MARCollection::ColorList::Contains(MARMarbleColor color) const {
+  return std::find(begin(), end(), color) != end();
+}
+
+MARCollection::ColorList MARCollection::GetMarbleColorExist() const {
+  ColorList colors;
   for (const MARMarble& marble : _listMarbles) {
     const MARMarbleColor color = marble.ColorIndex();
-    if (_IsNotAddGenNewMarble(color)) continue;
-    if (std::find(colors.begin(), colors.end(), color) == colors.end()) colors.push_back(color);
+    if (_IsNotAddGenNewMarble(color) || color < MARMarbleColor::Red ||
+        color > MARMarbleColor::Violet) {
+      continue;
+    }
+    colors.Add(color);
   }
   return colors;
 }

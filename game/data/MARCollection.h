@@ -30,9 +30,28 @@ class MARCollection final {
   /// First position holding the same marble (number and colour equal), or -1.
   int FindListIndex(const MARMarble& record) const;
 
+  /// Distinct colours of a track in order of first appearance. Only the seven plain colours
+  /// count, so it fits a fixed buffer: the shooter asks on frames of play, which allocate nothing.
+  class ColorList {
+   public:
+    const MARMarbleColor* begin() const { return _colors.data(); }
+    const MARMarbleColor* end() const { return _colors.data() + _size; }
+    std::size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    MARMarbleColor operator[](std::size_t i) const { return _colors[i]; }
+    bool Contains(MARMarbleColor color) const;
+    void Add(MARMarbleColor color) {
+      if (_size < _colors.size() && !Contains(color)) _colors[_size++] = color;
+    }
+
+   private:
+    std::array<MARMarbleColor, 7> _colors{};
+    std::size_t _size = 0;
+  };
+
   /// Distinct colours on the track in order of first appearance, without the colours that never
-  /// count as present (`Unknown`, `UniColor`, `Boom`, `Destroy`).
-  std::vector<MARMarbleColor> GetMarbleColorExist() const;
+  /// count as present (`Unknown`, `UniColor`, `Boom`, `Destroy`, and numbers outside the enum).
+  ColorList GetMarbleColorExist() const;
 
   /// Puts `insertMarble` between `otherSide1` and `otherSide2` (neighbours, in either order), or
   /// beside the single record when both are the same (`side` picks in front or behind), and returns

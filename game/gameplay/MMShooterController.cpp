@@ -327,9 +327,7 @@ void MMShooterController::CheckNewMarblesAgain() {
   const MARMarbleColor color = _ballAfter->Data().ColorIndex();
   for (const MARCollection& track :
        MMGameDataController::getInstance().GetMARTable().ListCollections()) {
-    for (MARMarbleColor present : track.GetMarbleColorExist()) {
-      if (present == color) return;
-    }
+    if (track.GetMarbleColorExist().Contains(color)) return;
   }
   _Discard(_ballAfter);
   _BallAfter(_NewMarble(AfterPos));

@@ -310,7 +310,10 @@ TEST(MARCollection, FindRemoveReset) {
 
 TEST(MARCollection, GetMarbleColorExistSkipsSpecialColours) {
   const MARCollection collection(Records({B, C::Boom, R, B, U, D, X, G, R}));
-  EXPECT_EQ(collection.GetMarbleColorExist(), (std::vector<C>{B, R, G}));
+  const MARCollection::ColorList colors = collection.GetMarbleColorExist();
+  EXPECT_EQ(std::vector<C>(colors.begin(), colors.end()), (std::vector<C>{B, R, G}));
+  EXPECT_TRUE(colors.Contains(R));
+  EXPECT_FALSE(colors.Contains(C::Boom));
   EXPECT_TRUE(MARCollection(Records({C::Boom, D, U, X})).GetMarbleColorExist().empty());
 }
 
