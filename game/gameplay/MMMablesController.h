@@ -108,8 +108,13 @@ class MMMablesController : public engine::Component {
                                                engine::Vec3 startPos,
                                                const std::shared_ptr<const engine::PathTable>& path,
                                                float pathDistance, int listIndex);
-  /// A marble object from the holder: a new copy of MarblesTemplate, reset and registered.
+  /// A marble object from the holder, reset and registered: one that left play and waits in
+  /// the pool when there is one (made like new, see MMMarble::PrepareForReuse), else a new
+  /// copy of MarblesTemplate. Reuse keeps frames with shots free of allocations.
   engine::GameObject* GetOneObjectMarble();
+  /// A marble left play (exploded, in the hole, thrown away by the shooter); MMMarble calls
+  /// it. It is handed out again once nothing of a shot can name it any more.
+  void _RetireMarble(MMMarble& marble);
   /// A new shooter marble under `parent` at `startPos`; its colour is generated, or
   /// `color` when that is not Unknown.
   MMMarble* InitOneMarbles(engine::Vec3 startPos, engine::Transform* parent,
@@ -470,6 +475,36 @@ class MMMablesController : public engine::Component {
     int index = -1;  // list position (marbles), pusher or barrier index
   };
   std::vector<HitContact> _hitContacts;
+  /// Marbles that left play, and those of them free to hand out again. A shot's sequences
+  /// (insertion, connection, explosion, a closing gap) hold marbles across their waits, so a
+  /// retired marble becomes free only while none of them runs, and only when no track list
+  /// and no shooter place holds it.
+  std::vector<engine::WeakRef<MMMarble>> _retiredMarbles;
+  std::vector<engine::WeakRef<MMMarble>> _freeMarbles;
+  int _shotSequences = 0;
+  /// Counts a running shot sequence for as long as its frame lives (ended or stopped).
+  struct ShotSequenceScope {
+    explicit ShotSequenceScope(MMMablesController& c) : controller(c) {
+      ++controller._shotSequences;
+    }
+    ~ShotSequenceScope() { --controller._shotSequences; }
+    ShotSequenceScope(const ShotSequenceScope&) = delete;
+    ShotSequenceScope& operator=(const ShotSequenceScope&) = delete;
+    MMMablesController& controller;
+  };
+  /// A new copy of MarblesTemplate under `holder` (MarblesTemplate set); null without MMMarble.
+  MMMarble* _NewMarble(engine::Transform& holder);
+  /// Makes the marbles a game may need beyond its chains, switched off in the pool.
+  void _FillMarblePool();
+  /// Marbles made for the pool beyond what the tracks hold, and the shooter's (two on the
+  /// table, one in flight).
+  static constexpr std::size_t kMarblePoolMargin = 16;
+  static constexpr std::size_t kShooterMarbles = 3;
+  /// Moves the retired marbles nothing holds any more to the free list (none while a shot's
+  /// sequence runs).
+  void _FreeRetiredMarbles();
+  /// A track list or the shooter holds `marble`.
+  bool _IsMarbleHeld(const MMMarble& marble) const;
   /// Fills `contacts` with what a marble moving from `from` to `to` touches, in order.
   void _CollectHitContacts(engine::Vec3 from, engine::Vec3 to, std::vector<HitContact>& contacts);
   /// The aim guide's scratch storage, and what its last group was computed for.

@@ -87,6 +87,7 @@ std::vector<MMMarble*> RearPart(const MMMablesController& c, int track, int max,
 engine::Sequence MMMablesController::_RollBackFrontPart(int index, int min, int max,
                                                         double bounceSeconds,
                                                         double settleSeconds) {
+  const ShotSequenceScope shot(*this);
   MMMarble* minMarble = MarbleAt(index, min);
   MMMarble* maxMarble = MarbleAt(index, max);
   if (minMarble == nullptr || maxMarble == nullptr) co_return;
@@ -126,6 +127,7 @@ engine::Sequence MMMablesController::_RollBackFrontPart(int index, int min, int 
 engine::Sequence MMMablesController::MarblesConnectAgain(MARCollection::Groups result,
                                                          engine::GameObject* Insert, int index,
                                                          bool isAddBack) {
+  const ShotSequenceScope shot(*this);
   MMMarble* I = GetMarbleViaObj(Insert);
   MARCollection* C = Collection(index);
   int min = -1;

@@ -284,6 +284,7 @@ void MMMablesController::_ExplodeGroup(MARCollection& collection,
 
 engine::Sequence MMMablesController::_CloseGap(MARCollection& collection, MARMarble gapFront,
                                                MARMarble gapRear, int index) {
+  const ShotSequenceScope shot(*this);
   const int min = collection.FindListIndex(gapFront);
   const int max = collection.FindListIndex(gapRear);
   MMMarble* minMarble = MarbleAt(index, min);
@@ -302,6 +303,7 @@ engine::Sequence MMMablesController::_CloseGap(MARCollection& collection, MARMar
 }
 
 engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups groups, int index) {
+  const ShotSequenceScope shot(*this);
   MARCollection* collection = Collection(index);
   auto& list = TrackList(index);
   if (collection != nullptr) {

@@ -424,6 +424,7 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
                                                    engine::GameObject* Behind,
                                                    engine::GameObject* Insert, int indexList,
                                                    bool isAddBack) {
+  const ShotSequenceScope shot(*this);
   MMMarble* F = GetMarbleViaObj(Forward);
   MMMarble* B = GetMarbleViaObj(Behind);
   MMMarble* I = GetMarbleViaObj(Insert);

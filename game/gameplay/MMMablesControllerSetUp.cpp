@@ -136,7 +136,44 @@ void MMMablesController::_BuildLevel() {
   }
   _RegisterTrack(_Marbles);
   _RegisterTrack(_Marbles2);
+  _FillMarblePool();
   StartSequence(_Begin321());
+}
+
+void MMMablesController::_FillMarblePool() {
+  if (MarblesTemplate == nullptr) return;
+  // Every shot that joins a chain without a match keeps its marble on the track, so a game
+  // needs marbles beyond its chains until the tracks are full; they are made now, before
+  // play. A track holds about its length over a marble's spacing (in time, at the speed).
+  std::size_t extra = kMarblePoolMargin;
+  std::size_t inPlay = 0;
+  for (int track = 0; track < (_hasTrack2 ? 2 : 1); ++track) {
+    const float spacing =
+        track == 0 ? MarblesRadiusWithScaleAndMove : MarblesRadius2WithScaleAndMove;
+    const std::size_t chain = TrackList(track).size();
+    inPlay += chain;
+    if (spacing <= 0.0f || _speedMarble <= 0.0f) continue;
+    const auto holds =
+        static_cast<std::size_t>(std::ceil(TrackDistance(track) / _speedMarble / spacing));
+    if (holds > chain) extra += holds - chain;
+  }
+  const std::size_t all = inPlay + extra + kShooterMarbles;
+  _retiredMarbles.reserve(all);
+  _freeMarbles.reserve(all);
+  _scratchObjects.reserve(all);
+  _scratchByIndex.reserve(all);
+  _Marbles.reserve(all);
+  _Marbles2.reserve(all);
+  engine::Transform* holder = MarbleManager != nullptr ? &MarbleManager->transform() : &transform();
+  for (std::size_t i = 0; i < extra; ++i) {
+    MMMarble* marble = _NewMarble(*holder);
+    if (marble == nullptr) break;
+    marble->controller = this;
+    marble->Reset();  // switched off
+    _dicMarbles[&marble->gameObject()] = marble;
+    marble->_retired = true;  // new, so free at once
+    _freeMarbles.push_back(marble);
+  }
 }
 
 MMLevel* MMMablesController::_LevelRecord(int index) const {
@@ -363,21 +400,86 @@ std::vector<engine::GameObject*> MMMablesController::InitMarbles(
 engine::GameObject* MMMablesController::GetOneObjectMarble() {
   if (MarblesTemplate == nullptr) return nullptr;
   engine::Transform* holder = MarbleManager != nullptr ? &MarbleManager->transform() : &transform();
-  engine::GameObject* obj = engine().Instantiate(*MarblesTemplate, holder->position(),
-                                                 engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, holder);
-  if (obj == nullptr) return nullptr;
-  MMMarble* marble = obj->GetComponent<MMMarble>();
-  if (marble == nullptr) {
-    engine::log::Error(
-        "[MMMablesController] - [GetOneObjectMarble] - the marble template has no MMMarble");
-    engine().Destroy(*obj);
-    return nullptr;
+  _FreeRetiredMarbles();
+  MMMarble* marble = nullptr;
+  while (marble == nullptr && !_freeMarbles.empty()) {
+    marble = _freeMarbles.back().get();
+    _freeMarbles.pop_back();
+    if (marble != nullptr && (!marble->CanBeReused() || _IsMarbleHeld(*marble))) {
+      marble->_retired = false;
+      marble = nullptr;
+    }
+  }
+  engine::GameObject* obj = nullptr;
+  if (marble != nullptr) {
+    // Placed as Instantiate places a new copy: under the holder, at its place.
+    obj = &marble->gameObject();
+    obj->transform().SetParent(holder, false);
+    obj->transform().SetPosition(holder->position());
+    marble->PrepareForReuse();
+    _dicObjectVsSpriteRenderOrderTemp.erase(obj);
+  } else {
+    marble = _NewMarble(*holder);
+    if (marble == nullptr) return nullptr;
+    obj = &marble->gameObject();
   }
   marble->controller = this;
   marble->Reset();
   obj->SetActive(true);
   _dicMarbles[obj] = marble;
   return obj;
+}
+
+MMMarble* MMMablesController::_NewMarble(engine::Transform& holder) {
+  engine::GameObject* obj = engine().Instantiate(*MarblesTemplate, holder.position(),
+                                                 engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &holder);
+  if (obj == nullptr) return nullptr;
+  MMMarble* marble = obj->GetComponent<MMMarble>();
+  if (marble == nullptr) {
+    engine::log::Error(
+        "[MMMablesController] - [GetOneObjectMarble] - the marble template has no MMMarble");
+    engine().Destroy(*obj);
+  }
+  return marble;
+}
+
+void MMMablesController::_RetireMarble(MMMarble& marble) {
+  if (marble._retired || marble.controller != this) return;
+  marble._retired = true;
+  marble._retiredFrame = engine().clock().frameCount();
+  _retiredMarbles.push_back(&marble);
+}
+
+bool MMMablesController::_IsMarbleHeld(const MMMarble& marble) const {
+  if (Shooter != nullptr &&
+      (Shooter->_BallBefore() == &marble || Shooter->_BallAfter() == &marble ||
+       Shooter->FlyingMarble() == &marble)) {
+    return true;
+  }
+  const engine::GameObject* obj = &marble.gameObject();
+  return std::find(_Marbles.begin(), _Marbles.end(), obj) != _Marbles.end() ||
+         std::find(_Marbles2.begin(), _Marbles2.end(), obj) != _Marbles2.end();
+}
+
+void MMMablesController::_FreeRetiredMarbles() {
+  if (_shotSequences > 0 || _retiredMarbles.empty()) return;
+  const std::uint64_t frame = engine().clock().frameCount();
+  std::size_t kept = 0;
+  for (const engine::WeakRef<MMMarble>& ref : _retiredMarbles) {
+    MMMarble* m = ref.get();
+    if (m == nullptr) continue;
+    if (!m->CanBeReused()) {
+      m->_retired = false;  // back in play, or carrying an attachment: not pooled
+      continue;
+    }
+    // Not in the frame it left play in: whatever switched it off may still look at it.
+    if (m->_retiredFrame == frame || _IsMarbleHeld(*m)) {
+      _retiredMarbles[kept++] = ref;
+      continue;
+    }
+    _freeMarbles.push_back(ref);
+  }
+  _retiredMarbles.resize(kept);
 }
 
 MMMarble* MMMablesController::InitOneMarbles(engine::Vec3 startPos, engine::Transform* parent,

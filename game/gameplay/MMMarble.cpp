@@ -46,6 +46,49 @@ void MMMarble::Awake() {
   Anim = GetComponent<engine::SkeletonAnimation>();
   _mmShader = GetComponent<MMShaderMarble>();
   if (engine().FindWithTag("TutorialScene") != nullptr) _speedMarble = 1.5f;
+  _fresh.tag = gameObject().tag();
+  if (_sprite != nullptr) {
+    _fresh.sortingLayer = _sprite->sortingLayerName();
+    _fresh.sortingOrder = _sprite->sortingOrder();
+  }
+  if (Anim != nullptr) _fresh.animTimeScale = Anim->timeScale();
+  if (_imaGiftMarble != nullptr) _fresh.giftBadgeActive = _imaGiftMarble->activeSelf();
+  _fresh.children = transform().childCount();
+}
+
+bool MMMarble::CanBeReused() const {
+  return !gameObject().activeSelf() && !gameObject().isDestroyed() &&
+         transform().childCount() == _fresh.children;
+}
+
+void MMMarble::PrepareForReuse() {
+  _retired = false;
+  _data = MARMarble();
+  PathDistance = 0.0f;
+  MoveDistance = 0.0f;
+  pathLenght = 0.0f;
+  Paths.reset();
+  ListIndex = 0;
+  _isLightGift = false;
+  isBound = false;
+  isLose = false;
+  flightTrace = engine::Vec3{0.0f};
+  if (gameObject().tag() != _fresh.tag) gameObject().SetTag(_fresh.tag);
+  if (_imaGiftMarble != nullptr) _imaGiftMarble->SetActive(_fresh.giftBadgeActive);
+  if (_sprite != nullptr) {
+    _sprite->SetEnabled(true);
+    if (_sprite->sortingLayerName() != _fresh.sortingLayer) {
+      _sprite->SetSortingLayerName(_fresh.sortingLayer);
+    }
+    _sprite->SetSortingOrder(_fresh.sortingOrder);
+  }
+  if (Anim != nullptr) Anim->SetTimeScale(_fresh.animTimeScale);
+  // A new marble's material is put on by its Start, with the colour it is given after this.
+  if (_mmShader != nullptr) _mmShader->StartAgainWhenEnabled();
+}
+
+void MMMarble::_Retire() {
+  if (controller != nullptr) controller->_RetireMarble(*this);
 }
 
 void MMMarble::OnDestroy() {
@@ -471,6 +514,7 @@ void MMMarble::Explosive() {
   if (!gameObject().activeInHierarchy()) return;
   const engine::Vec3 place = transform().position();
   gameObject().SetActive(false);
+  _Retire();
   if (MMPoolParticleManager* pool = MMPoolParticleManager::SharedInstance) {
     if (_data.ColorIndex() == MARMarbleColor::Boom) {
       pool->InsTanceBoomParticle(place, 1.5f);
@@ -482,6 +526,7 @@ void MMMarble::Explosive() {
 
 void MMMarble::Release() {
   gameObject().SetActive(false);
+  _Retire();
 }
 
 void MMMarble::_RandomGift() {
