@@ -463,6 +463,21 @@ class MMMablesController : public engine::Component {
     LabelBox rest;
   };
   std::vector<ShownLabel> _shownLabels;
+  std::vector<LabelBox> _scratchLabelBoxes;
+  /// The labels made from each template; a switched-off one is handed out again.
+  struct PooledLabel {
+    const engine::Template* tmpl = nullptr;
+    engine::WeakRef<engine::GameObject> label;
+  };
+  std::vector<PooledLabel> _labelPool;
+  /// A label of `tmpl` at `place` under the controller, switched on: a switched-off one from
+  /// the pool, else a new copy.
+  engine::GameObject* _PooledLabel(const engine::Template& tmpl, engine::Vec3 place);
+  /// A new copy of `tmpl` at `place` under the controller, in the pool if it can come back.
+  engine::GameObject* _NewLabel(const engine::Template& tmpl, engine::Vec3 place);
+  /// Makes kLabelPoolSize switched-off labels of each label template, before play.
+  void _FillLabelPool();
+  static constexpr std::size_t kLabelPoolSize = 8;
   /// The shooter's table as the disc labels keep off (none without a table).
   LabelKeepOut _LabelKeepOut() const;
   /// What a shot's sweep touched this frame, first touch first (kept to reuse its storage).

@@ -160,8 +160,7 @@ engine::GameObject* MMMablesController::_MakeLabel(const engine::Template* tmpl,
                                                    const std::string& text, MARMarbleColor color,
                                                    int order, float rise, bool keepClear) {
   if (tmpl == nullptr) return nullptr;
-  engine::GameObject* label =
-      engine().Instantiate(*tmpl, place, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
+  engine::GameObject* label = _PooledLabel(*tmpl, place);
   if (label == nullptr) return nullptr;
   if (auto* mesh = label->GetComponent<engine::TextMesh>()) {
     mesh->SetText(text);
@@ -182,8 +181,8 @@ engine::GameObject* MMMablesController::_MakeLabel(const engine::Template* tmpl,
     const engine::Bounds bounds = mesh->worldBounds();
     const engine::Vec2 offset = engine::Vec2(bounds.center()) - engine::Vec2(place);
     LabelBox box{engine::Vec2(rest) + offset, engine::Vec2(bounds.extents())};
-    std::vector<LabelBox> shown;
-    shown.reserve(_shownLabels.size());
+    std::vector<LabelBox>& shown = _scratchLabelBoxes;
+    shown.clear();
     for (const ShownLabel& s : _shownLabels) shown.push_back(s.rest);
     const engine::Vec2 at = PlaceLabel(box, shown, _LabelKeepOut(), ScreenLabelArea(), kLabelGap);
     const engine::Vec3 shift{at - box.center, 0.0f};
@@ -196,6 +195,36 @@ engine::GameObject* MMMablesController::_MakeLabel(const engine::Template* tmpl,
     _shownLabels.push_back({engine::WeakRef<engine::GameObject>(label), box});
   }
   engine::MoveTo(engine().tweens(), label->transform(), rest, 0.5);
+  return label;
+}
+
+engine::GameObject* MMMablesController::_PooledLabel(const engine::Template& tmpl,
+                                                     engine::Vec3 place) {
+  for (const PooledLabel& pooled : _labelPool) {
+    engine::GameObject* label = pooled.label.get();
+    if (pooled.tmpl != &tmpl || label == nullptr || label->activeSelf() || label->isDestroyed()) {
+      continue;
+    }
+    // Put where Instantiate puts a new copy; the caller sets text, tint and order as on one.
+    engine().tweens().KillTarget(&label->transform());
+    std::erase_if(_shownLabels, [label](const ShownLabel& shown) { return shown.label == label; });
+    label->transform().SetParent(&transform(), false);
+    label->transform().SetPosition(place);
+    label->transform().SetRotation(engine::Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    label->SetActive(true);
+    return label;
+  }
+  return _NewLabel(tmpl, place);
+}
+
+engine::GameObject* MMMablesController::_NewLabel(const engine::Template& tmpl,
+                                                  engine::Vec3 place) {
+  engine::GameObject* label =
+      engine().Instantiate(tmpl, place, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
+  // Only a label that switches itself off comes back; others are destroyed after their time.
+  if (label != nullptr && label->GetComponent<MMDestroyText>() != nullptr) {
+    _labelPool.push_back({&tmpl, engine::WeakRef<engine::GameObject>(label)});
+  }
   return label;
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/core/BezierPath.h"
@@ -137,6 +138,7 @@ void MMMablesController::_BuildLevel() {
   _RegisterTrack(_Marbles);
   _RegisterTrack(_Marbles2);
   _FillMarblePool();
+  _FillLabelPool();
   StartSequence(_Begin321());
 }
 
@@ -169,11 +171,28 @@ void MMMablesController::_FillMarblePool() {
     MMMarble* marble = _NewMarble(*holder);
     if (marble == nullptr) break;
     marble->controller = this;
+    if (marble->_mmShader != nullptr) marble->_mmShader->PrepareMaterial();
     marble->Reset();  // switched off
     _dicMarbles[&marble->gameObject()] = marble;
     marble->_retired = true;  // new, so free at once
     _freeMarbles.push_back(marble);
   }
+}
+
+void MMMablesController::_FillLabelPool() {
+  // About as many as a quick run of shots keeps on screen at once, per template.
+  const engine::Template* templates[] = {LblScoreTemplate, LblChainTemplate, LblCompoTemplate,
+                                         LblBonusTemplate};
+  for (std::size_t t = 0; t < std::size(templates); ++t) {
+    const engine::Template* tmpl = templates[t];
+    if (tmpl == nullptr || std::find(templates, templates + t, tmpl) != templates + t) continue;
+    for (std::size_t i = 0; i < kLabelPoolSize; ++i) {
+      engine::GameObject* label = _NewLabel(*tmpl, transform().position());
+      if (label == nullptr || label->GetComponent<MMDestroyText>() == nullptr) break;
+      label->SetActive(false);
+    }
+  }
+  _labelPool.reserve(_labelPool.size() * 2);
 }
 
 MMLevel* MMMablesController::_LevelRecord(int index) const {

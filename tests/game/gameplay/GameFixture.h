@@ -286,7 +286,8 @@ class GameFixture {
     Write("templates/fx_marble.json",
           R"({ "objects": [ { "name": "Marble", "tag": "Marbles", "scale": 0.55,
       "components": [ { "type": "SpriteRenderer", "sprite": "marble_red", "sortingLayerName": "Default" },
-                      { "type": "MMShaderMarble", "_default": "Sprite/Effects" },
+                      { "type": "MMShaderMarble", "_default": "Sprite/Effects", "_blue": "Sprite/Effects",
+                        "_green": "Sprite/Effects", "_boom": "Sprite/Effects", "_destroy": "Sprite/Effects" },
                       { "type": "MMMarble" } ] } ] })");
     Write("templates/fx_pusher.json", R"({ "objects": [ { "name": "Pusher", "tag": "Pusher",
       "components": [ { "type": "CircleCollider2D", "radius": 0.22 }, { "type": "MMPusher" } ] } ] })");

@@ -1,11 +1,13 @@
-// The controller's marble pool: marbles that left play are handed out again, and one from the
-// pool must be indistinguishable from a new copy of the template.
+// The controller's pools: marbles that left play and labels whose time is up are handed out
+// again, and one from a pool must be indistinguishable from a new copy of its template.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "game/effects/MMShaderMarble.h"
+#include "game/gameplay/MMColorTextScore.h"
 #include "tests/game/gameplay/GameFixture.h"
 
 namespace game_test {
@@ -79,6 +81,39 @@ TEST(MMMarblePool, AnExplodedMarbleComesBackLikeANewOne) {
   std::sort(more.begin(), more.end());
   EXPECT_EQ(std::unique(more.begin(), more.end()), more.end());
   for (MMMarble* x : more) EXPECT_EQ(std::find(out.begin(), out.end(), x), out.end());
+}
+
+TEST(MMLabelPool, AShotsLabelsComeFromLabelsWhoseTimeIsUp) {
+  GameFixture game({{C::BLUE, C::RED, C::RED, C::GREEN, C::GREEN, C::YELLOW}});
+  game.Play();
+  game.Freeze(0);
+  const auto labelObjects = [&] {
+    return game.engine().FindObjectsOfType<engine::TextMesh>(true).size();
+  };
+  game.ShootAt(M::Red, 0, 1, 0.5f);
+  ASSERT_EQ(game.Labels(), (std::vector<std::string>{"+30"}));
+  const std::size_t made = labelObjects();
+  game.Step(60 * 4);
+  EXPECT_TRUE(game.Labels().empty());
+  EXPECT_EQ(labelObjects(), made);  // switched off, kept
+
+  game.ShootAt(M::Green, 0, 1, 0.5f);  // the second group in a row: a chain bonus too
+  ASSERT_EQ(game.Labels(), (std::vector<std::string>{"+80", "CHAIN BONUS x2"}));
+  EXPECT_EQ(labelObjects(), made);
+  engine::TextMesh* label = nullptr;
+  for (auto* t : game.engine().FindObjectsOfType<engine::TextMesh>()) {
+    if (t->text() == "+80") label = t;
+  }
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->color(), MMColorTextScore::ColorOf(M::Green));
+  EXPECT_EQ(label->sortingOrder(), 1000);
+  EXPECT_EQ(label->transform().parent(), &game.controller().transform());
+  // It rises from where the group was: well clear of the controller's origin, where the
+  // switched-off labels wait.
+  EXPECT_GT(glm::distance(label->transform().position(), game.controller().transform().position()),
+            0.5f);
+  game.Step(60 * 4);
+  EXPECT_TRUE(game.Labels().empty());
 }
 
 }  // namespace
