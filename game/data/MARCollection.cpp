@@ -92,7 +92,7 @@ MARCollection::Groups MARCollection::Insert(const MARMarble& insertMarble,
 }
 
 MARCollection::Groups MARCollection::ExplosionExtension(
-    const std::vector<MARMarble>& realExplosionList) const {
+    std::span<const MARMarble> realExplosionList) const {
   Groups groups;
   if (realExplosionList.empty()) return groups;
   std::vector<int> positions;
@@ -106,7 +106,7 @@ MARCollection::Groups MARCollection::ExplosionExtension(
   for (std::size_t k = 1; k < positions.size(); ++k) {
     if (positions[k] - positions[k - 1] != 1) return groups;
   }
-  groups.push_back(realExplosionList);
+  groups.emplace_back(realExplosionList.begin(), realExplosionList.end());
   const int before = positions.front() - 1;
   const int after = positions.back() + 1;
   if (before >= 0 && after < Size()) _AppendCascadeGroups(before, after, groups);

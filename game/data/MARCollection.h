@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "engine/core/RecyclingPool.h"
 #include "game/data/MARMarble.h"
 #include "game/data/MARMarbleColor.h"
 
@@ -17,9 +19,10 @@ enum class MARSide : std::int32_t { Front = 0, Tail = 1 };
 /// including the chain reaction that follows as gaps close; it never looks at marble positions.
 class MARCollection final {
  public:
-  /// One explosion group; groups of one shot come in the order they explode.
-  using Group = std::vector<MARMarble>;
-  using Groups = std::vector<Group>;
+  /// One explosion group; groups of one shot come in the order they explode. Their storage
+  /// comes from the recycling pool: a shot makes and drops them on frames of play.
+  using Group = std::vector<MARMarble, engine::RecyclingAllocator<MARMarble>>;
+  using Groups = std::vector<Group, engine::RecyclingAllocator<Group>>;
 
   MARCollection() = default;
   explicit MARCollection(std::vector<MARMarble> listMarbles);
@@ -67,7 +70,7 @@ class MARCollection final {
   /// The groups for a contiguous run of records about to be destroyed: [the run] followed by the
   /// chain reaction across the gap it leaves. No groups when the list is empty, a record is missing
   /// or the records do not sit side by side.
-  Groups ExplosionExtension(const std::vector<MARMarble>& realExplosionList) const;
+  Groups ExplosionExtension(std::span<const MARMarble> realExplosionList) const;
 
   /// Removes the same marble; true when it was there.
   bool Remove(const MARMarble& record);

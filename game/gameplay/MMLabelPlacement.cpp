@@ -31,6 +31,12 @@ engine::Vec2 PlaceLabel(const LabelBox& wanted, std::span<const LabelBox> shown,
   thread_local std::vector<Band> labels;
   thread_local std::vector<Band> disc;
   thread_local std::vector<float> heights;
+  if (heights.capacity() == 0) {
+    constexpr std::size_t kUsual = 32;  // labels a burst of shots shows at once, with room
+    labels.reserve(kUsual);
+    disc.reserve(1);
+    heights.reserve(2 * kUsual + 3);
+  }
   labels.clear();
   disc.clear();
   heights.clear();

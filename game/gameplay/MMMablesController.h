@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,7 +54,7 @@ class MMTunnelGate;
 struct MMMarbleExplosive {
   MARMarble Min;
   MARMarble Max;
-  std::vector<MARMarble> ListExplosive;
+  MARCollection::Group ListExplosive;
 };
 
 /// The chain controller of a classic game: builds the level (map copy, tracks, roads,
@@ -216,7 +217,7 @@ class MMMablesController : public engine::Component {
   engine::Sequence MarblesConnectAgain(MARCollection::Groups result, engine::GameObject* Insert,
                                        int index, bool isAddBack);
   virtual engine::Sequence UIExplosive(MARCollection::Groups result, int index);
-  MMMarbleExplosive Explosive(const std::vector<MARMarble>& explosive, int index) const;
+  MMMarbleExplosive Explosive(std::span<const MARMarble> explosive, int index) const;
   void PauseListMarble(const MMMarbleExplosive& Result, int index);
   void _NumberMarbleExplosiveByColor(MARMarbleColor color, int _number);
   void _LblCompo(int numberCompo, engine::Vec3 positionLblCompo, MARMarbleColor color);
@@ -412,13 +413,13 @@ class MMMablesController : public engine::Component {
     int points = 0;
   };
   /// The points of the group at 0-based `place` of a shot, given to the score.
-  GroupScore _ScoreGroup(std::size_t place, const std::vector<MARMarble>& group);
+  GroupScore _ScoreGroup(std::size_t place, std::span<const MARMarble> group);
   /// The group's marbles leave the collection and explode; gift marbles award their prize.
   void _ExplodeGroup(MARCollection& collection, const MMMarbleExplosive& explosion,
-                     const std::vector<MARMarble>& group, const GroupScore& score, int index);
+                     std::span<const MARMarble> group, const GroupScore& score, int index);
   /// The score, chain and combo labels of a group, shown at its last marble's place.
-  void _ShowGroupLabels(MMMarble& last, const std::vector<MARMarble>& group,
-                        const GroupScore& score, float positionSum, int index);
+  void _ShowGroupLabels(MMMarble& last, std::span<const MARMarble> group, const GroupScore& score,
+                        float positionSum, int index);
   /// The gap a group left between `gapFront` and `gapRear` (the marbles either side of it):
   /// its sides are unlinked, and the front part rolls back if they match, else stops.
   engine::Sequence _CloseGap(MARCollection& collection, MARMarble gapFront, MARMarble gapRear,
@@ -433,7 +434,7 @@ class MMMablesController : public engine::Component {
   virtual void _OnGiftMarble();
   /// The per-colour explosion counters take a group whose last marble is `color` (n: the
   /// group's size, at most 10).
-  virtual void _OnGroupColours(const std::vector<MARMarble>& group, MARMarbleColor color, int n);
+  virtual void _OnGroupColours(std::span<const MARMarble> group, MARMarbleColor color, int n);
   /// Seconds the two sides of a gap closed by an explosion bounce together (0: at once).
   virtual double _GapBounceSeconds() const { return 0.0; }
   /// A group exploded inside track `index`'s chain, leaving marbles on both sides of its gap.
@@ -515,6 +516,19 @@ class MMMablesController : public engine::Component {
   /// table, one in flight).
   static constexpr std::size_t kMarblePoolMargin = 16;
   static constexpr std::size_t kShooterMarbles = 3;
+  static constexpr std::size_t kMarbleLists = 4;
+  static constexpr std::size_t kMoves = 64;
+  /// Marble lists a shot's sequences keep across their waits, with their storage kept.
+  std::vector<std::vector<MMMarble*>> _freeMarbleLists;
+  /// An empty list from `_freeMarbleLists` (or a new one) for as long as it lives.
+  struct PooledMarbleList {
+    explicit PooledMarbleList(MMMablesController& c);
+    ~PooledMarbleList();
+    PooledMarbleList(const PooledMarbleList&) = delete;
+    PooledMarbleList& operator=(const PooledMarbleList&) = delete;
+    MMMablesController& controller;
+    mutable std::vector<MMMarble*> list;
+  };
   /// Moves the retired marbles nothing holds any more to the free list (none while a shot's
   /// sequence runs).
   void _FreeRetiredMarbles();

@@ -77,10 +77,10 @@ LabelArea ScreenLabelArea() {
 
 // ---- explosions
 
-MMMarbleExplosive MMMablesController::Explosive(const std::vector<MARMarble>& explosive,
+MMMarbleExplosive MMMablesController::Explosive(std::span<const MARMarble> explosive,
                                                 int index) const {
   MMMarbleExplosive result;
-  result.ListExplosive = explosive;
+  result.ListExplosive.assign(explosive.begin(), explosive.end());
   const MARCollection* C = Collection(index);
   if (C == nullptr || explosive.empty()) return result;
   int a = C->Size();
@@ -251,8 +251,8 @@ void MMMablesController::_LblChain(int numberChain, int numberCompo, engine::Vec
              "CHAIN BONUS x" + NumberText(numberChain), color, 1100, 2.0f);
 }
 
-MMMablesController::GroupScore MMMablesController::_ScoreGroup(
-    std::size_t place, const std::vector<MARMarble>& group) {
+MMMablesController::GroupScore MMMablesController::_ScoreGroup(std::size_t place,
+                                                               std::span<const MARMarble> group) {
   GroupScore score;
   score.comboMultiplier = GP::EXPLOSIVE_COUNT_COEFFICIENT[std::min<std::size_t>(place, 9)];
   score.groupSize = std::min(static_cast<int>(group.size()), 10);
@@ -265,7 +265,7 @@ MMMablesController::GroupScore MMMablesController::_ScoreGroup(
   return score;
 }
 
-void MMMablesController::_ShowGroupLabels(MMMarble& last, const std::vector<MARMarble>& group,
+void MMMablesController::_ShowGroupLabels(MMMarble& last, std::span<const MARMarble> group,
                                           const GroupScore& score, float positionSum, int index) {
   // The labels stand where the group was on average along the track (its start for a group
   // right at the entrance).
@@ -286,7 +286,7 @@ void MMMablesController::_ShowGroupLabels(MMMarble& last, const std::vector<MARM
 
 void MMMablesController::_ExplodeGroup(MARCollection& collection,
                                        const MMMarbleExplosive& explosion,
-                                       const std::vector<MARMarble>& group, const GroupScore& score,
+                                       std::span<const MARMarble> group, const GroupScore& score,
                                        int index) {
   float positionSum = 0.0f;
   for (std::size_t j = 0; j < explosion.ListExplosive.size(); ++j) {
@@ -338,7 +338,7 @@ engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups groups, i
   if (collection != nullptr) {
     if (groups.size() > 1) _OnComboShot();
     for (std::size_t i = 0; i < groups.size(); ++i) {
-      const std::vector<MARMarble>& group = groups[i];
+      const MARCollection::Group& group = groups[i];
       if (group.empty()) continue;
       const GroupScore score = _ScoreGroup(i, group);
 
@@ -379,7 +379,7 @@ void MMMablesController::_OnGiftMarble() {
   if (_mmGiftRandom != nullptr) _mmGiftRandom->RandomGift();
 }
 
-void MMMablesController::_OnGroupColours(const std::vector<MARMarble>& group, MARMarbleColor color,
+void MMMablesController::_OnGroupColours(std::span<const MARMarble> group, MARMarbleColor color,
                                          int n) {
   if (color == MARMarbleColor::Boom) {
     for (const MARMarble& r : group) _NumberMarbleExplosiveByColor(r.ColorIndex(), 1);

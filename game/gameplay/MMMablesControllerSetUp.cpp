@@ -8,9 +8,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RecyclingPool.h"
 #include "engine/core/Transform.h"
 #include "engine/core/tween/PathTween.h"
 #include "engine/core/tween/TransformTweens.h"
+#include "engine/core/tween/ValueTween.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -166,6 +168,19 @@ void MMMablesController::_FillMarblePool() {
   _scratchByIndex.reserve(all);
   _Marbles.reserve(all);
   _Marbles2.reserve(all);
+  // What a shot's sweep can touch in a frame: marbles, pushers, barriers.
+  _hitContacts.reserve(all + _Pushers.size() + _barrier.size());
+  _aimContacts.reserve(all + _Pushers.size() + _barrier.size());
+  // Every marble rolls on a motion and may ramp its speed at once (a shift that makes room
+  // moves the whole front part); their tweens are reserved now, as the marbles are.
+  engine::recycling_pool::Reserve(sizeof(engine::PathTween), all);
+  engine::recycling_pool::Reserve(sizeof(engine::ValueTween<float>), all);
+  // Moves: flights, rising labels, the shooter's marbles sliding into place.
+  engine::recycling_pool::Reserve(sizeof(engine::ValueTween<engine::Vec3>), kMoves);
+  // A shot's sequences hold a few lists at once (the marbles making room, a front part).
+  for (std::size_t i = _freeMarbleLists.size(); i < kMarbleLists; ++i) {
+    _freeMarbleLists.emplace_back().reserve(all);
+  }
   engine::Transform* holder = MarbleManager != nullptr ? &MarbleManager->transform() : &transform();
   for (std::size_t i = 0; i < extra; ++i) {
     MMMarble* marble = _NewMarble(*holder);
@@ -189,10 +204,14 @@ void MMMablesController::_FillLabelPool() {
     for (std::size_t i = 0; i < kLabelPoolSize; ++i) {
       engine::GameObject* label = _NewLabel(*tmpl, transform().position());
       if (label == nullptr || label->GetComponent<MMDestroyText>() == nullptr) break;
+      // Laid out once, so that the storage of its lines is there when it is handed out.
+      if (auto* mesh = label->GetComponent<engine::TextMesh>()) (void)mesh->worldBounds();
       label->SetActive(false);
     }
   }
   _labelPool.reserve(_labelPool.size() * 2);
+  _shownLabels.reserve(_labelPool.size() * 2);
+  _scratchLabelBoxes.reserve(_labelPool.size() * 2);
 }
 
 MMLevel* MMMablesController::_LevelRecord(int index) const {
@@ -460,6 +479,17 @@ MMMarble* MMMablesController::_NewMarble(engine::Transform& holder) {
     engine().Destroy(*obj);
   }
   return marble;
+}
+
+MMMablesController::PooledMarbleList::PooledMarbleList(MMMablesController& c) : controller(c) {
+  if (controller._freeMarbleLists.empty()) return;
+  list = std::move(controller._freeMarbleLists.back());
+  controller._freeMarbleLists.pop_back();
+  list.clear();
+}
+
+MMMablesController::PooledMarbleList::~PooledMarbleList() {
+  controller._freeMarbleLists.push_back(std::move(list));
 }
 
 void MMMablesController::_RetireMarble(MMMarble& marble) {

@@ -608,6 +608,8 @@ void MMMarble::OnBecameInvisible() {
       controller->Shooter->ResetFlyingMarble();
     }
   }
+  // The flight runs far beyond the screen; it would go on moving a marble out of play.
+  engine().tweens().KillTarget(&transform());
   Release();
 }
 
