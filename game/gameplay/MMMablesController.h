@@ -116,6 +116,13 @@ class MMMablesController : public engine::Component {
   /// A marble left play (exploded, in the hole, thrown away by the shooter); MMMarble calls
   /// it. It is handed out again once nothing of a shot can name it any more.
   void _RetireMarble(MMMarble& marble);
+  /// The sprite copy of a marble's insertion animation, of `tmpl`, at `start` under `holder`
+  /// (null: at the root) as a new copy stands: one whose animation ended, else a new copy.
+  /// `slot` names it for GiveBackInsertSprite.
+  engine::GameObject* TakeInsertSprite(const engine::Template& tmpl, engine::Vec3 start,
+                                       engine::Transform* holder, std::size_t& slot);
+  /// The insertion copy of `slot` ended its animation: switched off until it is taken again.
+  void GiveBackInsertSprite(std::size_t slot);
   /// A new shooter marble under `parent` at `startPos`; its colour is generated, or
   /// `color` when that is not Unknown.
   MMMarble* InitOneMarbles(engine::Vec3 startPos, engine::Transform* parent,
@@ -518,6 +525,13 @@ class MMMablesController : public engine::Component {
   static constexpr std::size_t kShooterMarbles = 3;
   static constexpr std::size_t kMarbleLists = 4;
   static constexpr std::size_t kMoves = 64;
+  /// Insertion sprite copies switched off, with the template each was made from.
+  struct InsertSprite {
+    const engine::Template* tmpl = nullptr;
+    engine::WeakRef<engine::GameObject> copy;
+  };
+  std::vector<InsertSprite> _insertSprites;
+  static constexpr std::size_t kInsertSprites = 4;
   /// Marble lists a shot's sequences keep across their waits, with their storage kept.
   std::vector<std::vector<MMMarble*>> _freeMarbleLists;
   /// An empty list from `_freeMarbleLists` (or a new one) for as long as it lives.

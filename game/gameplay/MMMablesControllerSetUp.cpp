@@ -182,6 +182,19 @@ void MMMablesController::_FillMarblePool() {
     _freeMarbleLists.emplace_back().reserve(all);
   }
   engine::Transform* holder = MarbleManager != nullptr ? &MarbleManager->transform() : &transform();
+  // The insertion animation's sprite copies, a few, as the marbles' template names them.
+  if (MMMarble* any = TrackList(0).empty() ? nullptr : GetMarbleViaObj(TrackList(0).front())) {
+    if (any->MarbleSprite != nullptr) {
+      std::vector<engine::GameObject*> made;
+      for (std::size_t i = 0; i < kInsertSprites; ++i) {
+        std::size_t slot = 0;
+        made.push_back(TakeInsertSprite(*any->MarbleSprite, holder->position(), holder, slot));
+      }
+      for (engine::GameObject* copy : made) {
+        if (copy != nullptr) copy->SetActive(false);
+      }
+    }
+  }
   for (std::size_t i = 0; i < extra; ++i) {
     MMMarble* marble = _NewMarble(*holder);
     if (marble == nullptr) break;
@@ -490,6 +503,35 @@ MMMablesController::PooledMarbleList::PooledMarbleList(MMMablesController& c) : 
 
 MMMablesController::PooledMarbleList::~PooledMarbleList() {
   controller._freeMarbleLists.push_back(std::move(list));
+}
+
+engine::GameObject* MMMablesController::TakeInsertSprite(const engine::Template& tmpl,
+                                                         engine::Vec3 start,
+                                                         engine::Transform* holder,
+                                                         std::size_t& slot) {
+  for (slot = 0; slot < _insertSprites.size(); ++slot) {
+    const InsertSprite& s = _insertSprites[slot];
+    engine::GameObject* copy = s.copy.get();
+    if (s.tmpl != &tmpl || copy == nullptr || copy->activeSelf() || copy->isDestroyed()) continue;
+    copy->transform().SetParent(holder, false);
+    copy->transform().SetPosition(start);
+    copy->transform().SetRotation(engine::Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    copy->SetActive(true);
+    return copy;
+  }
+  engine::GameObject* copy =
+      engine().Instantiate(tmpl, start, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, holder);
+  slot = _insertSprites.size();
+  if (copy != nullptr) _insertSprites.push_back({&tmpl, engine::WeakRef<engine::GameObject>(copy)});
+  return copy;
+}
+
+void MMMablesController::GiveBackInsertSprite(std::size_t slot) {
+  engine::GameObject* copy =
+      slot < _insertSprites.size() ? _insertSprites[slot].copy.get() : nullptr;
+  if (copy == nullptr) return;
+  engine().tweens().KillTarget(&copy->transform());
+  copy->SetActive(false);
 }
 
 void MMMablesController::_RetireMarble(MMMarble& marble) {

@@ -550,8 +550,11 @@ void MMMarble::AnimationInsert(engine::Vec3 start, engine::Vec3 end, float durat
   engine::Transform* holder = controller != nullptr && controller->MarbleManager != nullptr
                                   ? &controller->MarbleManager->transform()
                                   : nullptr;
+  std::size_t slot = 0;
   engine::GameObject* copy =
-      engine().Instantiate(*MarbleSprite, start, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, holder);
+      controller != nullptr ? controller->TakeInsertSprite(*MarbleSprite, start, holder, slot)
+                            : engine().Instantiate(*MarbleSprite, start,
+                                                   engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, holder);
   if (copy == nullptr) {
     _ShowSprite(true);
     return;
@@ -567,8 +570,18 @@ void MMMarble::AnimationInsert(engine::Vec3 start, engine::Vec3 end, float durat
                                   (holder != nullptr ? holder->lossyScale() : engine::Vec3{1.0f}));
   auto& tweens = engine().tweens();
   engine::RotateZTo(tweens, copy->transform(), 180.0f, duration);
+  auto& move = engine::MoveTo(tweens, copy->transform(), end, duration);
+  if (controller != nullptr) {
+    // The copy by its place in the controller's pool: the completion fits the callback's
+    // inline storage.
+    move.OnComplete([this, slot] {
+      if (controller != nullptr) controller->GiveBackInsertSprite(slot);
+      _ShowSprite(true);
+    });
+    return;
+  }
   engine::WeakRef<engine::GameObject> weakCopy(copy);
-  engine::MoveTo(tweens, copy->transform(), end, duration).OnComplete([this, weakCopy] {
+  move.OnComplete([this, weakCopy] {
     if (engine::GameObject* c = weakCopy.get()) engine().Destroy(*c);
     _ShowSprite(true);
   });
