@@ -77,6 +77,7 @@ void BM_GameFrame(benchmark::State& state) {
   // 0: no shots at all, the chains only roll.
   const int kShotEvery = static_cast<int>(state.range(0));
   GameFixture game({Chain(120, 0)}, {Chain(120, 1)}, 60, 60.0f);
+  game.UseInsertionSprite();
   MMMablesController& c = game.Play();
   FrameSamples samples(kFrames);
   int frame = 0;
@@ -152,6 +153,7 @@ void BM_GameScaling(benchmark::State& state) {
   if (trackCount == 2) second.push_back(Chain(marbles / 2, 1));
   GameFixture game({Chain(trackCount == 2 ? marbles / 2 : marbles, 0)}, second, 60, 20.0f);
   WriteRealMaps(game, longTracks ? 5.3f : 1.0f);
+  game.UseInsertionSprite();
   MMMablesController& c = game.Play();
   FrameSamples samples(kFrames);
   int shotCount = 0;

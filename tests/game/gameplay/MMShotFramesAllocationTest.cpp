@@ -22,16 +22,7 @@ std::vector<UIColor> Pairs(int count, int offset) {
 
 TEST(ShotFramesAllocation, AWarmedUpGameFiringWheneverTheShooterIsReadyAllocatesNothing) {
   GameFixture game({Pairs(120, 0)}, {Pairs(120, 1)}, 60, 60.0f);
-  // The fixture's marble with the game's insertion animation: a sprite copy moves into place.
-  game.WriteResource("templates/fx_marble_sprite.json", R"({ "objects": [ { "name": "MarbleSprite",
-      "scale": 0.55, "components": [ { "type": "SpriteRenderer", "sprite": "marble_red" },
-                                     { "type": "MMMarbleSprite" } ] } ] })");
-  game.WriteResource("templates/fx_marble.json",
-                     R"({ "objects": [ { "name": "Marble", "tag": "Marbles", "scale": 0.55,
-      "components": [ { "type": "SpriteRenderer", "sprite": "marble_red", "sortingLayerName": "Default" },
-                      { "type": "MMShaderMarble", "_default": "Sprite/Effects", "_blue": "Sprite/Effects",
-                        "_green": "Sprite/Effects", "_boom": "Sprite/Effects", "_destroy": "Sprite/Effects" },
-                      { "type": "MMMarble", "MarbleSprite": "fx_marble_sprite" } ] } ] })");
+  game.UseInsertionSprite();
   MMMablesController& c = game.Play();
   ASSERT_NE(c.MarbleAt(0, 0)->MarbleSprite, nullptr);
   int shots = 0;
