@@ -1,8 +1,9 @@
 // Frame update of a classic game scene without drawing: two tracks of 120 marbles rolling,
 // the shooter firing every 1.5 s, so shots fly, insert and explode while the chains roll.
 // Reports the median and 95th percentile frame time, the heap allocations per frame and the
-// share of frames that allocate at all: a rolling frame allocates nothing; a shot allocates
-// when its refill marble is made, when it joins a chain and when labels appear.
+// share of frames that allocate at all: a rolling frame allocates nothing, nor does a shot
+// (refill marbles and labels come from the controller's pools) once each kind of shot event
+// has happened once (its sequence frames and group storage are then kept for reuse).
 //
 // BM_GameScaling plays the same scene on a real map's tracks (about 450 points each) and on
 // the same tracks made 5.3 times longer (about 2,400 points), with 60 to 960 marbles on one
@@ -76,6 +77,7 @@ void BM_GameFrame(benchmark::State& state) {
   // 0: no shots at all, the chains only roll.
   const int kShotEvery = static_cast<int>(state.range(0));
   GameFixture game({Chain(120, 0)}, {Chain(120, 1)}, 60, 60.0f);
+  game.UseInsertionSprite();
   MMMablesController& c = game.Play();
   FrameSamples samples(kFrames);
   int frame = 0;
@@ -151,6 +153,7 @@ void BM_GameScaling(benchmark::State& state) {
   if (trackCount == 2) second.push_back(Chain(marbles / 2, 1));
   GameFixture game({Chain(trackCount == 2 ? marbles / 2 : marbles, 0)}, second, 60, 20.0f);
   WriteRealMaps(game, longTracks ? 5.3f : 1.0f);
+  game.UseInsertionSprite();
   MMMablesController& c = game.Play();
   FrameSamples samples(kFrames);
   int shotCount = 0;

@@ -66,6 +66,12 @@ class Component : public Object {
   SequenceHandle StartSequence(Sequence sequence, std::string_view name = {});
   void StopAllSequences();
 
+  /// For an object a pool switched off and hands out again: `Start` runs once more after the
+  /// component's next activation, as for a new component. No effect on an active component.
+  void StartAgainWhenEnabled() {
+    if (!isActiveAndEnabled()) started_ = false;
+  }
+
   /// Binds the component's fields by name; one function serves loading and inspection.
   virtual void Bind(Fields& fields);
   /// The registered class name (set by the registry when the component is created).

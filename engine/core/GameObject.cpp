@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 
@@ -69,11 +71,17 @@ void GameObject::RefreshActiveInHierarchy() {
         return;  // a callback flipped it back; that call finished the walk
     }
   }
-  // A copy: callbacks may re-parent or create children.
-  const std::vector<Transform*> kids = transform_.children();
-  for (Transform* k : kids) {
+  // A copy: callbacks may re-parent or create children. The copies of nested walks share one
+  // stack, so switching pooled objects on and off allocates nothing once it has grown.
+  thread_local std::vector<Transform*> kids;
+  const std::size_t base = kids.size();
+  kids.insert(kids.end(), transform_.children().begin(), transform_.children().end());
+  const std::size_t end = kids.size();
+  for (std::size_t i = base; i < end; ++i) {
+    Transform* k = kids[i];  // by index: a nested walk may grow the stack
     if (k->parent() == &transform_) k->gameObject().RefreshActiveInHierarchy();
   }
+  kids.resize(base);
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ struct FreeBlock {
 struct Lists {
   std::mutex mutex;
   std::array<FreeBlock*, kClasses> heads{};
+  std::array<std::size_t, kClasses> counts{};  // blocks on each list
 };
 
 // Never destroyed: blocks may come back from objects that outlive every static (a tween
@@ -72,6 +73,7 @@ void* Allocate(std::size_t size) {
     if (FreeBlock* block = lists.heads[c]) {
       Unpoison(block, c);
       lists.heads[c] = block->next;
+      --lists.counts[c];
       return block;
     }
   }
@@ -91,6 +93,21 @@ void Release(void* block, std::size_t size) noexcept {
   free->next = lists.heads[c];
   lists.heads[c] = free;
   Poison(free, c);
+  ++lists.counts[c];
+}
+
+void Reserve(std::size_t size, std::size_t count) {
+  if (size == 0 || size > kMaxPooled) return;
+  const std::size_t c = ClassOf(size);
+  Lists& lists = TheLists();
+  const std::lock_guard<std::mutex> lock(lists.mutex);
+  while (lists.counts[c] < count) {
+    auto* free = static_cast<FreeBlock*>(::operator new((c + 1) * kGranule));
+    free->next = lists.heads[c];
+    lists.heads[c] = free;
+    Poison(free, c);
+    ++lists.counts[c];
+  }
 }
 
 }  // namespace engine::recycling_pool

@@ -51,6 +51,15 @@ void ParticleSystem::Bind(Fields& fields) {
 }
 
 void ParticleSystem::OnEnable() {
+  if (particles_.capacity() == 0) {
+    // Room for what one cycle keeps alive, taken when the system is made (pooled effects are
+    // made before play), so that emitting on frames of play allocates nothing.
+    int peak = 0;
+    for (const ParticleBurst& b : bursts) peak += std::max(b.count, 0);
+    const float lifetime = std::max(startLifetime, startLifetimeMax);
+    peak += static_cast<int>(std::ceil(std::max(rateOverTime, 0.0f) * std::max(lifetime, 0.0f)));
+    particles_.reserve(static_cast<std::size_t>(std::clamp(peak, 0, std::max(maxParticles, 0))));
+  }
   if (!playOnAwake) return;
   Stop(true);
   Play();

@@ -19,12 +19,19 @@ int MARCollection::FindListIndex(const MARMarble& record) const {
   return it == _listMarbles.end() ? -1 : static_cast<int>(it - _listMarbles.begin());
 }
 
-std::vector<MARMarbleColor> MARCollection::GetMarbleColorExist() const {
-  std::vector<MARMarbleColor> colors;
+bool MARCollection::ColorList::Contains(MARMarbleColor color) const {
+  return std::find(begin(), end(), color) != end();
+}
+
+MARCollection::ColorList MARCollection::GetMarbleColorExist() const {
+  ColorList colors;
   for (const MARMarble& marble : _listMarbles) {
     const MARMarbleColor color = marble.ColorIndex();
-    if (_IsNotAddGenNewMarble(color)) continue;
-    if (std::find(colors.begin(), colors.end(), color) == colors.end()) colors.push_back(color);
+    if (_IsNotAddGenNewMarble(color) || color < MARMarbleColor::Red ||
+        color > MARMarbleColor::Violet) {
+      continue;
+    }
+    colors.Add(color);
   }
   return colors;
 }
@@ -85,7 +92,7 @@ MARCollection::Groups MARCollection::Insert(const MARMarble& insertMarble,
 }
 
 MARCollection::Groups MARCollection::ExplosionExtension(
-    const std::vector<MARMarble>& realExplosionList) const {
+    std::span<const MARMarble> realExplosionList) const {
   Groups groups;
   if (realExplosionList.empty()) return groups;
   std::vector<int> positions;
@@ -99,7 +106,7 @@ MARCollection::Groups MARCollection::ExplosionExtension(
   for (std::size_t k = 1; k < positions.size(); ++k) {
     if (positions[k] - positions[k - 1] != 1) return groups;
   }
-  groups.push_back(realExplosionList);
+  groups.emplace_back(realExplosionList.begin(), realExplosionList.end());
   const int before = positions.front() - 1;
   const int after = positions.back() + 1;
   if (before >= 0 && after < Size()) _AppendCascadeGroups(before, after, groups);

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "engine/core/RecyclingPool.h"
 #include "game/data/MARMarble.h"
 #include "game/data/MARMarbleColor.h"
 
@@ -17,9 +19,10 @@ enum class MARSide : std::int32_t { Front = 0, Tail = 1 };
 /// including the chain reaction that follows as gaps close; it never looks at marble positions.
 class MARCollection final {
  public:
-  /// One explosion group; groups of one shot come in the order they explode.
-  using Group = std::vector<MARMarble>;
-  using Groups = std::vector<Group>;
+  /// One explosion group; groups of one shot come in the order they explode. Their storage
+  /// comes from the recycling pool: a shot makes and drops them on frames of play.
+  using Group = std::vector<MARMarble, engine::RecyclingAllocator<MARMarble>>;
+  using Groups = std::vector<Group, engine::RecyclingAllocator<Group>>;
 
   MARCollection() = default;
   explicit MARCollection(std::vector<MARMarble> listMarbles);
@@ -30,9 +33,28 @@ class MARCollection final {
   /// First position holding the same marble (number and colour equal), or -1.
   int FindListIndex(const MARMarble& record) const;
 
+  /// Distinct colours of a track in order of first appearance. Only the seven plain colours
+  /// count, so it fits a fixed buffer: the shooter asks on frames of play, which allocate nothing.
+  class ColorList {
+   public:
+    const MARMarbleColor* begin() const { return _colors.data(); }
+    const MARMarbleColor* end() const { return _colors.data() + _size; }
+    std::size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    MARMarbleColor operator[](std::size_t i) const { return _colors[i]; }
+    bool Contains(MARMarbleColor color) const;
+    void Add(MARMarbleColor color) {
+      if (_size < _colors.size() && !Contains(color)) _colors[_size++] = color;
+    }
+
+   private:
+    std::array<MARMarbleColor, 7> _colors{};
+    std::size_t _size = 0;
+  };
+
   /// Distinct colours on the track in order of first appearance, without the colours that never
-  /// count as present (`Unknown`, `UniColor`, `Boom`, `Destroy`).
-  std::vector<MARMarbleColor> GetMarbleColorExist() const;
+  /// count as present (`Unknown`, `UniColor`, `Boom`, `Destroy`, and numbers outside the enum).
+  ColorList GetMarbleColorExist() const;
 
   /// Puts `insertMarble` between `otherSide1` and `otherSide2` (neighbours, in either order), or
   /// beside the single record when both are the same (`side` picks in front or behind), and returns
@@ -48,7 +70,7 @@ class MARCollection final {
   /// The groups for a contiguous run of records about to be destroyed: [the run] followed by the
   /// chain reaction across the gap it leaves. No groups when the list is empty, a record is missing
   /// or the records do not sit side by side.
-  Groups ExplosionExtension(const std::vector<MARMarble>& realExplosionList) const;
+  Groups ExplosionExtension(std::span<const MARMarble> realExplosionList) const;
 
   /// Removes the same marble; true when it was there.
   bool Remove(const MARMarble& record);

@@ -1,5 +1,7 @@
 #include "game/data/MARTable.h"
 
+#include <iterator>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -34,19 +36,29 @@ void MARTable::Reset() {
 }
 
 MARMarble MARTable::GenerateNewMarble() const {
-  std::vector<MARMarbleColor> colors;
+  // The draw is over every track's colours one after another (a colour on two tracks counts
+  // twice), walked twice instead of gathered, so that a refill allocates nothing.
+  static constexpr MARMarbleColor kAllColors[] = {
+      MARMarbleColor::Red,  MARMarbleColor::Orange, MARMarbleColor::Yellow, MARMarbleColor::Green,
+      MARMarbleColor::Blue, MARMarbleColor::Indigo, MARMarbleColor::Violet};
+  int n = 0;
   for (const MARCollection& collection : _listCollections) {
-    const std::vector<MARMarbleColor> present = collection.GetMarbleColorExist();
-    colors.insert(colors.end(), present.begin(), present.end());
+    n += static_cast<int>(collection.GetMarbleColorExist().size());
   }
-  if (colors.empty()) {
-    colors = {MARMarbleColor::Red,   MARMarbleColor::Orange, MARMarbleColor::Yellow,
-              MARMarbleColor::Green, MARMarbleColor::Blue,   MARMarbleColor::Indigo,
-              MARMarbleColor::Violet};
+  if (n == 0) {
+    n = static_cast<int>(std::size(kAllColors));
+    const int draw = CurrentRandom().Range(0, 10 * n);
+    return MARMarble(kAllColors[draw % n]);
   }
-  const int n = static_cast<int>(colors.size());
   const int draw = CurrentRandom().Range(0, 10 * n);
-  return MARMarble(colors[static_cast<std::size_t>(draw % n)]);
+  int pick = draw % n;
+  for (const MARCollection& collection : _listCollections) {
+    const MARCollection::ColorList colors = collection.GetMarbleColorExist();
+    if (pick < static_cast<int>(colors.size()))
+      return MARMarble(colors[static_cast<std::size_t>(pick)]);
+    pick -= static_cast<int>(colors.size());
+  }
+  return MARMarble(kAllColors[0]);  // not reached: the walk covers all n colours
 }
 
 MARMarble MARTable::GenerateNewMarble(MARMarbleColor color) const {

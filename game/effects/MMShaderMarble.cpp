@@ -1,6 +1,7 @@
 #include "game/effects/MMShaderMarble.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
@@ -24,6 +25,33 @@ constexpr const char* kEffectFloats[] = {
     MMShaderMarble::kFadeAmount,     MMShaderMarble::kGhostBlend,
     MMShaderMarble::kColorSwapBlend,
 };
+
+bool IsEffectFloat(std::string_view name) {
+  for (const char* effect : kEffectFloats) {
+    if (name == effect) return true;
+  }
+  return false;
+}
+
+/// Whether `target` holds exactly the properties of `source` with the effect floats added, so
+/// that setting them in place gives what a copy would without allocating (a reused marble).
+bool SameProperties(const engine::Material& target, const engine::Material& source) {
+  if (target.shader() != source.shader() || target.colors().size() != source.colors().size()) {
+    return false;
+  }
+  for (const auto& [name, value] : source.colors()) {
+    if (!target.HasColor(name)) return false;
+  }
+  std::size_t floats = source.floats().size();
+  for (const auto& [name, value] : source.floats()) {
+    if (!target.HasFloat(name)) return false;
+  }
+  for (const char* effect : kEffectFloats) {
+    if (!target.HasFloat(effect)) return false;
+    if (!source.HasFloat(effect)) ++floats;
+  }
+  return target.floats().size() == floats;
+}
 
 }  // namespace
 
@@ -100,6 +128,15 @@ const engine::Material& MMShaderMarble::MaterialFor(UIColor color) const {
 
 void MMShaderMarble::_SetMaterial(const engine::Material& material) {
   if (_sp == nullptr) return;
+  engine::Material& current = _sp->material();
+  if (SameProperties(current, material)) {
+    for (const auto& [name, value] : material.colors()) current.SetColor(name, value);
+    for (const auto& [name, value] : material.floats()) {
+      if (!IsEffectFloat(name)) current.SetFloat(name, value);
+    }
+    for (const char* name : kEffectFloats) current.SetFloat(name, 0.0f);
+    return;
+  }
   engine::Material m = material;
   for (const char* name : kEffectFloats) m.SetFloat(name, 0.0f);
   _sp->SetMaterial(std::move(m));

@@ -43,6 +43,9 @@ class MMShaderMarble final : public engine::Component {
   void Start() override;
   /// Puts on the material again when a game marble's colour has changed since.
   void LateUpdate() override;
+  /// Puts the default material on now, as Start would for a marble of no plain colour, so
+  /// that a marble made ahead of play changes it in place when it starts.
+  void PrepareMaterial() { _SetMaterial(_default); }
 
   /// Plays the shine `times` times in a row; nothing when the object is inactive.
   void _RunShine(int times);

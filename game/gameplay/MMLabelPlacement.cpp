@@ -27,14 +27,25 @@ bool InArea(float y, float half, const LabelArea& area) {
 engine::Vec2 PlaceLabel(const LabelBox& wanted, std::span<const LabelBox> shown,
                         const LabelKeepOut& keepOut, const LabelArea& area, float gap) {
   const float x = wanted.center.x;
-  std::vector<Band> labels;
+  // Kept for their storage: labels are placed on frames of play, which allocate nothing.
+  thread_local std::vector<Band> labels;
+  thread_local std::vector<Band> disc;
+  thread_local std::vector<float> heights;
+  if (heights.capacity() == 0) {
+    constexpr std::size_t kUsual = 32;  // labels a burst of shots shows at once, with room
+    labels.reserve(kUsual);
+    disc.reserve(1);
+    heights.reserve(2 * kUsual + 3);
+  }
+  labels.clear();
+  disc.clear();
+  heights.clear();
   for (const LabelBox& other : shown) {
     const bool sideBySide = std::abs(other.center.x - x) >= other.half.x + wanted.half.x + gap;
     if (sideBySide) continue;
     const float reach = other.half.y + wanted.half.y + gap;
     labels.push_back({other.center.y - reach, other.center.y + reach});
   }
-  std::vector<Band> disc;
   if (keepOut.radius > 0.0f) {
     // The box meets the disc while the centre's height is within half the box plus the
     // disc's half chord at the box's nearest side.
@@ -46,7 +57,7 @@ engine::Vec2 PlaceLabel(const LabelBox& wanted, std::span<const LabelBox> shown,
     }
   }
 
-  std::vector<float> heights{wanted.center.y};
+  heights.push_back(wanted.center.y);
   for (const auto* bands : {&labels, &disc}) {
     for (const Band& b : *bands) {
       heights.push_back(b.low);
@@ -55,8 +66,9 @@ engine::Vec2 PlaceLabel(const LabelBox& wanted, std::span<const LabelBox> shown,
   }
   heights.push_back(area.bottom + wanted.half.y);
   heights.push_back(area.top - wanted.half.y);
-  // Nearest first; on a tie the lower one, so a second label goes under the first.
-  std::stable_sort(heights.begin(), heights.end(), [&](float a, float b) {
+  // Nearest first; on a tie the lower one, so a second label goes under the first. The order
+  // is total (equal keys are equal heights), so an unstable sort gives the same list.
+  std::sort(heights.begin(), heights.end(), [&](float a, float b) {
     const float da = std::abs(a - wanted.center.y), db = std::abs(b - wanted.center.y);
     return da != db ? da < db : a < b;
   });

@@ -127,6 +127,7 @@ void MMMablesController::Start() {
 }
 
 void MMMablesController::Update() {
+  _FreeRetiredMarbles();
   if (_beginending && !IsEndGame) {
     _UpdateMarbleHit();
     _timeUpdateEffectHole += static_cast<float>(engine().clock().deltaTime());

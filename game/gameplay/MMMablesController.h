@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,7 +54,7 @@ class MMTunnelGate;
 struct MMMarbleExplosive {
   MARMarble Min;
   MARMarble Max;
-  std::vector<MARMarble> ListExplosive;
+  MARCollection::Group ListExplosive;
 };
 
 /// The chain controller of a classic game: builds the level (map copy, tracks, roads,
@@ -108,8 +109,20 @@ class MMMablesController : public engine::Component {
                                                engine::Vec3 startPos,
                                                const std::shared_ptr<const engine::PathTable>& path,
                                                float pathDistance, int listIndex);
-  /// A marble object from the holder: a new copy of MarblesTemplate, reset and registered.
+  /// A marble object from the holder, reset and registered: one that left play and waits in
+  /// the pool when there is one (made like new, see MMMarble::PrepareForReuse), else a new
+  /// copy of MarblesTemplate. Reuse keeps frames with shots free of allocations.
   engine::GameObject* GetOneObjectMarble();
+  /// A marble left play (exploded, in the hole, thrown away by the shooter); MMMarble calls
+  /// it. It is handed out again once nothing of a shot can name it any more.
+  void _RetireMarble(MMMarble& marble);
+  /// The sprite copy of a marble's insertion animation, of `tmpl`, at `start` under `holder`
+  /// (null: at the root) as a new copy stands: one whose animation ended, else a new copy.
+  /// `slot` names it for GiveBackInsertSprite.
+  engine::GameObject* TakeInsertSprite(const engine::Template& tmpl, engine::Vec3 start,
+                                       engine::Transform* holder, std::size_t& slot);
+  /// The insertion copy of `slot` ended its animation: switched off until it is taken again.
+  void GiveBackInsertSprite(std::size_t slot);
   /// A new shooter marble under `parent` at `startPos`; its colour is generated, or
   /// `color` when that is not Unknown.
   MMMarble* InitOneMarbles(engine::Vec3 startPos, engine::Transform* parent,
@@ -211,7 +224,7 @@ class MMMablesController : public engine::Component {
   engine::Sequence MarblesConnectAgain(MARCollection::Groups result, engine::GameObject* Insert,
                                        int index, bool isAddBack);
   virtual engine::Sequence UIExplosive(MARCollection::Groups result, int index);
-  MMMarbleExplosive Explosive(const std::vector<MARMarble>& explosive, int index) const;
+  MMMarbleExplosive Explosive(std::span<const MARMarble> explosive, int index) const;
   void PauseListMarble(const MMMarbleExplosive& Result, int index);
   void _NumberMarbleExplosiveByColor(MARMarbleColor color, int _number);
   void _LblCompo(int numberCompo, engine::Vec3 positionLblCompo, MARMarbleColor color);
@@ -407,13 +420,13 @@ class MMMablesController : public engine::Component {
     int points = 0;
   };
   /// The points of the group at 0-based `place` of a shot, given to the score.
-  GroupScore _ScoreGroup(std::size_t place, const std::vector<MARMarble>& group);
+  GroupScore _ScoreGroup(std::size_t place, std::span<const MARMarble> group);
   /// The group's marbles leave the collection and explode; gift marbles award their prize.
   void _ExplodeGroup(MARCollection& collection, const MMMarbleExplosive& explosion,
-                     const std::vector<MARMarble>& group, const GroupScore& score, int index);
+                     std::span<const MARMarble> group, const GroupScore& score, int index);
   /// The score, chain and combo labels of a group, shown at its last marble's place.
-  void _ShowGroupLabels(MMMarble& last, const std::vector<MARMarble>& group,
-                        const GroupScore& score, float positionSum, int index);
+  void _ShowGroupLabels(MMMarble& last, std::span<const MARMarble> group, const GroupScore& score,
+                        float positionSum, int index);
   /// The gap a group left between `gapFront` and `gapRear` (the marbles either side of it):
   /// its sides are unlinked, and the front part rolls back if they match, else stops.
   engine::Sequence _CloseGap(MARCollection& collection, MARMarble gapFront, MARMarble gapRear,
@@ -428,7 +441,7 @@ class MMMablesController : public engine::Component {
   virtual void _OnGiftMarble();
   /// The per-colour explosion counters take a group whose last marble is `color` (n: the
   /// group's size, at most 10).
-  virtual void _OnGroupColours(const std::vector<MARMarble>& group, MARMarbleColor color, int n);
+  virtual void _OnGroupColours(std::span<const MARMarble> group, MARMarbleColor color, int n);
   /// Seconds the two sides of a gap closed by an explosion bounce together (0: at once).
   virtual double _GapBounceSeconds() const { return 0.0; }
   /// A group exploded inside track `index`'s chain, leaving marbles on both sides of its gap.
@@ -458,6 +471,21 @@ class MMMablesController : public engine::Component {
     LabelBox rest;
   };
   std::vector<ShownLabel> _shownLabels;
+  std::vector<LabelBox> _scratchLabelBoxes;
+  /// The labels made from each template; a switched-off one is handed out again.
+  struct PooledLabel {
+    const engine::Template* tmpl = nullptr;
+    engine::WeakRef<engine::GameObject> label;
+  };
+  std::vector<PooledLabel> _labelPool;
+  /// A label of `tmpl` at `place` under the controller, switched on: a switched-off one from
+  /// the pool, else a new copy.
+  engine::GameObject* _PooledLabel(const engine::Template& tmpl, engine::Vec3 place);
+  /// A new copy of `tmpl` at `place` under the controller, in the pool if it can come back.
+  engine::GameObject* _NewLabel(const engine::Template& tmpl, engine::Vec3 place);
+  /// Makes kLabelPoolSize switched-off labels of each label template, before play.
+  void _FillLabelPool();
+  static constexpr std::size_t kLabelPoolSize = 8;
   /// The shooter's table as the disc labels keep off (none without a table).
   LabelKeepOut _LabelKeepOut() const;
   /// What a shot's sweep touched this frame, first touch first (kept to reuse its storage).
@@ -470,6 +498,56 @@ class MMMablesController : public engine::Component {
     int index = -1;  // list position (marbles), pusher or barrier index
   };
   std::vector<HitContact> _hitContacts;
+  /// Marbles that left play, and those of them free to hand out again. A shot's sequences
+  /// (insertion, connection, explosion, a closing gap) hold marbles across their waits, so a
+  /// retired marble becomes free only while none of them runs, and only when no track list
+  /// and no shooter place holds it.
+  std::vector<engine::WeakRef<MMMarble>> _retiredMarbles;
+  std::vector<engine::WeakRef<MMMarble>> _freeMarbles;
+  int _shotSequences = 0;
+  /// Counts a running shot sequence for as long as its frame lives (ended or stopped).
+  struct ShotSequenceScope {
+    explicit ShotSequenceScope(MMMablesController& c) : controller(c) {
+      ++controller._shotSequences;
+    }
+    ~ShotSequenceScope() { --controller._shotSequences; }
+    ShotSequenceScope(const ShotSequenceScope&) = delete;
+    ShotSequenceScope& operator=(const ShotSequenceScope&) = delete;
+    MMMablesController& controller;
+  };
+  /// A new copy of MarblesTemplate under `holder` (MarblesTemplate set); null without MMMarble.
+  MMMarble* _NewMarble(engine::Transform& holder);
+  /// Makes the marbles a game may need beyond its chains, switched off in the pool.
+  void _FillMarblePool();
+  /// Marbles made for the pool beyond what the tracks hold, and the shooter's (two on the
+  /// table, one in flight).
+  static constexpr std::size_t kMarblePoolMargin = 16;
+  static constexpr std::size_t kShooterMarbles = 3;
+  static constexpr std::size_t kMarbleLists = 4;
+  static constexpr std::size_t kMoves = 64;
+  /// Insertion sprite copies switched off, with the template each was made from.
+  struct InsertSprite {
+    const engine::Template* tmpl = nullptr;
+    engine::WeakRef<engine::GameObject> copy;
+  };
+  std::vector<InsertSprite> _insertSprites;
+  static constexpr std::size_t kInsertSprites = 4;
+  /// Marble lists a shot's sequences keep across their waits, with their storage kept.
+  std::vector<std::vector<MMMarble*>> _freeMarbleLists;
+  /// An empty list from `_freeMarbleLists` (or a new one) for as long as it lives.
+  struct PooledMarbleList {
+    explicit PooledMarbleList(MMMablesController& c);
+    ~PooledMarbleList();
+    PooledMarbleList(const PooledMarbleList&) = delete;
+    PooledMarbleList& operator=(const PooledMarbleList&) = delete;
+    MMMablesController& controller;
+    mutable std::vector<MMMarble*> list;
+  };
+  /// Moves the retired marbles nothing holds any more to the free list (none while a shot's
+  /// sequence runs).
+  void _FreeRetiredMarbles();
+  /// A track list or the shooter holds `marble`.
+  bool _IsMarbleHeld(const MMMarble& marble) const;
   /// Fills `contacts` with what a marble moving from `from` to `to` touches, in order.
   void _CollectHitContacts(engine::Vec3 from, engine::Vec3 to, std::vector<HitContact>& contacts);
   /// The aim guide's scratch storage, and what its last group was computed for.

@@ -56,30 +56,27 @@ using GP = MMConfig::GAMEPLAY;
 
 constexpr float kBackSpeed = 8.05f;
 
-/// The marbles of the part ahead of a gap: `min` and every marble toward the front joined to
-/// it.
-std::vector<MMMarble*> FrontPart(const MMMablesController& c, int track, int min) {
-  std::vector<MMMarble*> part;
+/// Appends to `part` the marbles of the part ahead of a gap: `min` and every marble toward
+/// the front joined to it.
+void FrontPart(const MMMablesController& c, int track, int min, std::vector<MMMarble*>& part) {
   if (MMMarble* m = c.MarbleAt(track, min)) part.push_back(m);
   for (int i = min - 1; i >= 0; --i) {
     MMMarble* m = c.MarbleAt(track, i);
     if (m == nullptr || m->UIBehind() == nullptr) break;
     part.push_back(m);
   }
-  return part;
 }
 
 /// The marbles of the part behind a gap: `max` and those behind it up to and including the
-/// first without a UIBehind.
-std::vector<MMMarble*> RearPart(const MMMablesController& c, int track, int max, int size) {
-  std::vector<MMMarble*> part;
+/// first without a UIBehind, appended to `part`.
+void RearPart(const MMMablesController& c, int track, int max, int size,
+              std::vector<MMMarble*>& part) {
   for (int i = max; i < size; ++i) {
     MMMarble* m = c.MarbleAt(track, i);
     if (m == nullptr) break;
     part.push_back(m);
     if (m->UIBehind() == nullptr) break;
   }
-  return part;
 }
 
 }  // namespace
@@ -87,11 +84,14 @@ std::vector<MMMarble*> RearPart(const MMMablesController& c, int track, int max,
 engine::Sequence MMMablesController::_RollBackFrontPart(int index, int min, int max,
                                                         double bounceSeconds,
                                                         double settleSeconds) {
+  const ShotSequenceScope shot(*this);
   MMMarble* minMarble = MarbleAt(index, min);
   MMMarble* maxMarble = MarbleAt(index, max);
   if (minMarble == nullptr || maxMarble == nullptr) co_return;
   const int size = static_cast<int>(TrackList(index).size());
-  const std::vector<MMMarble*> frontPart = FrontPart(*this, index, min);
+  const PooledMarbleList frontList(*this);
+  std::vector<MMMarble*>& frontPart = frontList.list;
+  FrontPart(*this, index, min, frontPart);
   for (int i = max; i < size; ++i) {
     MMMarble* m = MarbleAt(index, i);
     if (m != nullptr && m->State() != MARBLE_STATE::CORRUPTED) m->Pause();
@@ -109,9 +109,8 @@ engine::Sequence MMMablesController::_RollBackFrontPart(int index, int min, int 
     m->NormalSpeed();
     m->Corrupted();
   }
-  std::vector<MMMarble*> bounce = frontPart;
-  const std::vector<MMMarble*> rear = RearPart(*this, index, max, size);
-  bounce.insert(bounce.end(), rear.begin(), rear.end());
+  std::vector<MMMarble*>& bounce = frontPart;  // the front part, then the rear part
+  RearPart(*this, index, max, size, bounce);
   for (MMMarble* m : bounce) m->BouncingStart(p);
   if (bounceSeconds > 0.0) co_await engine::Wait(bounceSeconds);
   for (MMMarble* m : bounce) m->BouncingEnd(p);
@@ -126,6 +125,7 @@ engine::Sequence MMMablesController::_RollBackFrontPart(int index, int min, int 
 engine::Sequence MMMablesController::MarblesConnectAgain(MARCollection::Groups result,
                                                          engine::GameObject* Insert, int index,
                                                          bool isAddBack) {
+  const ShotSequenceScope shot(*this);
   MMMarble* I = GetMarbleViaObj(Insert);
   MARCollection* C = Collection(index);
   int min = -1;

@@ -77,10 +77,10 @@ LabelArea ScreenLabelArea() {
 
 // ---- explosions
 
-MMMarbleExplosive MMMablesController::Explosive(const std::vector<MARMarble>& explosive,
+MMMarbleExplosive MMMablesController::Explosive(std::span<const MARMarble> explosive,
                                                 int index) const {
   MMMarbleExplosive result;
-  result.ListExplosive = explosive;
+  result.ListExplosive.assign(explosive.begin(), explosive.end());
   const MARCollection* C = Collection(index);
   if (C == nullptr || explosive.empty()) return result;
   int a = C->Size();
@@ -160,8 +160,7 @@ engine::GameObject* MMMablesController::_MakeLabel(const engine::Template* tmpl,
                                                    const std::string& text, MARMarbleColor color,
                                                    int order, float rise, bool keepClear) {
   if (tmpl == nullptr) return nullptr;
-  engine::GameObject* label =
-      engine().Instantiate(*tmpl, place, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
+  engine::GameObject* label = _PooledLabel(*tmpl, place);
   if (label == nullptr) return nullptr;
   if (auto* mesh = label->GetComponent<engine::TextMesh>()) {
     mesh->SetText(text);
@@ -182,8 +181,8 @@ engine::GameObject* MMMablesController::_MakeLabel(const engine::Template* tmpl,
     const engine::Bounds bounds = mesh->worldBounds();
     const engine::Vec2 offset = engine::Vec2(bounds.center()) - engine::Vec2(place);
     LabelBox box{engine::Vec2(rest) + offset, engine::Vec2(bounds.extents())};
-    std::vector<LabelBox> shown;
-    shown.reserve(_shownLabels.size());
+    std::vector<LabelBox>& shown = _scratchLabelBoxes;
+    shown.clear();
     for (const ShownLabel& s : _shownLabels) shown.push_back(s.rest);
     const engine::Vec2 at = PlaceLabel(box, shown, _LabelKeepOut(), ScreenLabelArea(), kLabelGap);
     const engine::Vec3 shift{at - box.center, 0.0f};
@@ -196,6 +195,36 @@ engine::GameObject* MMMablesController::_MakeLabel(const engine::Template* tmpl,
     _shownLabels.push_back({engine::WeakRef<engine::GameObject>(label), box});
   }
   engine::MoveTo(engine().tweens(), label->transform(), rest, 0.5);
+  return label;
+}
+
+engine::GameObject* MMMablesController::_PooledLabel(const engine::Template& tmpl,
+                                                     engine::Vec3 place) {
+  for (const PooledLabel& pooled : _labelPool) {
+    engine::GameObject* label = pooled.label.get();
+    if (pooled.tmpl != &tmpl || label == nullptr || label->activeSelf() || label->isDestroyed()) {
+      continue;
+    }
+    // Put where Instantiate puts a new copy; the caller sets text, tint and order as on one.
+    engine().tweens().KillTarget(&label->transform());
+    std::erase_if(_shownLabels, [label](const ShownLabel& shown) { return shown.label == label; });
+    label->transform().SetParent(&transform(), false);
+    label->transform().SetPosition(place);
+    label->transform().SetRotation(engine::Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    label->SetActive(true);
+    return label;
+  }
+  return _NewLabel(tmpl, place);
+}
+
+engine::GameObject* MMMablesController::_NewLabel(const engine::Template& tmpl,
+                                                  engine::Vec3 place) {
+  engine::GameObject* label =
+      engine().Instantiate(tmpl, place, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &transform());
+  // Only a label that switches itself off comes back; others are destroyed after their time.
+  if (label != nullptr && label->GetComponent<MMDestroyText>() != nullptr) {
+    _labelPool.push_back({&tmpl, engine::WeakRef<engine::GameObject>(label)});
+  }
   return label;
 }
 
@@ -222,8 +251,8 @@ void MMMablesController::_LblChain(int numberChain, int numberCompo, engine::Vec
              "CHAIN BONUS x" + NumberText(numberChain), color, 1100, 2.0f);
 }
 
-MMMablesController::GroupScore MMMablesController::_ScoreGroup(
-    std::size_t place, const std::vector<MARMarble>& group) {
+MMMablesController::GroupScore MMMablesController::_ScoreGroup(std::size_t place,
+                                                               std::span<const MARMarble> group) {
   GroupScore score;
   score.comboMultiplier = GP::EXPLOSIVE_COUNT_COEFFICIENT[std::min<std::size_t>(place, 9)];
   score.groupSize = std::min(static_cast<int>(group.size()), 10);
@@ -236,7 +265,7 @@ MMMablesController::GroupScore MMMablesController::_ScoreGroup(
   return score;
 }
 
-void MMMablesController::_ShowGroupLabels(MMMarble& last, const std::vector<MARMarble>& group,
+void MMMablesController::_ShowGroupLabels(MMMarble& last, std::span<const MARMarble> group,
                                           const GroupScore& score, float positionSum, int index) {
   // The labels stand where the group was on average along the track (its start for a group
   // right at the entrance).
@@ -257,7 +286,7 @@ void MMMablesController::_ShowGroupLabels(MMMarble& last, const std::vector<MARM
 
 void MMMablesController::_ExplodeGroup(MARCollection& collection,
                                        const MMMarbleExplosive& explosion,
-                                       const std::vector<MARMarble>& group, const GroupScore& score,
+                                       std::span<const MARMarble> group, const GroupScore& score,
                                        int index) {
   float positionSum = 0.0f;
   for (std::size_t j = 0; j < explosion.ListExplosive.size(); ++j) {
@@ -284,6 +313,7 @@ void MMMablesController::_ExplodeGroup(MARCollection& collection,
 
 engine::Sequence MMMablesController::_CloseGap(MARCollection& collection, MARMarble gapFront,
                                                MARMarble gapRear, int index) {
+  const ShotSequenceScope shot(*this);
   const int min = collection.FindListIndex(gapFront);
   const int max = collection.FindListIndex(gapRear);
   MMMarble* minMarble = MarbleAt(index, min);
@@ -302,12 +332,13 @@ engine::Sequence MMMablesController::_CloseGap(MARCollection& collection, MARMar
 }
 
 engine::Sequence MMMablesController::UIExplosive(MARCollection::Groups groups, int index) {
+  const ShotSequenceScope shot(*this);
   MARCollection* collection = Collection(index);
   auto& list = TrackList(index);
   if (collection != nullptr) {
     if (groups.size() > 1) _OnComboShot();
     for (std::size_t i = 0; i < groups.size(); ++i) {
-      const std::vector<MARMarble>& group = groups[i];
+      const MARCollection::Group& group = groups[i];
       if (group.empty()) continue;
       const GroupScore score = _ScoreGroup(i, group);
 
@@ -348,7 +379,7 @@ void MMMablesController::_OnGiftMarble() {
   if (_mmGiftRandom != nullptr) _mmGiftRandom->RandomGift();
 }
 
-void MMMablesController::_OnGroupColours(const std::vector<MARMarble>& group, MARMarbleColor color,
+void MMMablesController::_OnGroupColours(std::span<const MARMarble> group, MARMarbleColor color,
                                          int n) {
   if (color == MARMarbleColor::Boom) {
     for (const MARMarble& r : group) _NumberMarbleExplosiveByColor(r.ColorIndex(), 1);

@@ -176,6 +176,7 @@ void MMMablesController::_UpdateMarbleHit() {
     flying->transform().SetPosition(p);
     Shooter->State = SHOOTER_STATE::READY;
     flying->State(MARBLE_STATE::WAIT);
+    engine().tweens().KillTarget(&flying->transform());  // its flight ends here
     flying->Explosive();
     _chainTime = 0;
     Shooter->ResetFlyingMarble();
@@ -352,8 +353,7 @@ void LinkAtFront(MMMarble& B, MMMarble& I, engine::GameObject* Behind, engine::G
 /// Behind) that are in `group`, each no farther than `reach` from the one before (the first
 /// from `fromPos`, where the Boom lands).
 void WalkBoomReach(engine::Vec3 fromPos, MMMarble* first, MMMarble* MMMarble::*next,
-                   const std::vector<MARMarble>& group, float reach,
-                   std::vector<MARMarble>& reached) {
+                   const MARCollection::Group& group, float reach, MARCollection::Group& reached) {
   engine::Vec3 previous = fromPos;
   MMMarble* marble = first;
   for (int n = 0; n < 3; ++n) {
@@ -384,7 +384,7 @@ MARCollection::Groups GroupsMadeByInsert(MARCollection& C, MMMarble& F, MMMarble
   if (insert.ColorIndex() == MARMarbleColor::Boom && !G.empty() && G[0].size() > 1 &&
       C.FindListIndex(insert) >= 0) {
     const float reach = 3.0f * marblesRadius;
-    std::vector<MARMarble> real;
+    MARCollection::Group real;
     WalkBoomReach(at, ahead, &MMMarble::Foward, G[0], reach, real);
     WalkBoomReach(at, behind, &MMMarble::Behind, G[0], reach, real);
     real.push_back(insert);
@@ -393,16 +393,15 @@ MARCollection::Groups GroupsMadeByInsert(MARCollection& C, MMMarble& F, MMMarble
   return G;
 }
 
-/// The marbles that make room for I, from the one at `k` toward the front: each joined to
-/// the one behind it, except a marble waiting at the track's start.
-std::vector<MMMarble*> MarblesMakingRoom(const MMMablesController& c, int indexList, int k,
-                                         MMMarble& I, engine::GameObject* Insert, bool isAddBack,
-                                         bool sameNeighbour) {
-  std::vector<MMMarble*> forward;
-  if (k < 0 || (!isAddBack && sameNeighbour)) return forward;
+/// The marbles that make room for I, from the one at `k` toward the front, into `forward`:
+/// each joined to the one behind it, except a marble waiting at the track's start.
+void MarblesMakingRoom(const MMMablesController& c, int indexList, int k, MMMarble& I,
+                       engine::GameObject* Insert, bool isAddBack, bool sameNeighbour,
+                       std::vector<MMMarble*>& forward) {
+  if (k < 0 || (!isAddBack && sameNeighbour)) return;
   if (isAddBack && !sameNeighbour) {
     MMMarble* atK = c.MarbleAt(indexList, k);
-    if (atK != nullptr && atK->UIBehind() == Insert && I.UIBehind() == nullptr) return forward;
+    if (atK != nullptr && atK->UIBehind() == Insert && I.UIBehind() == nullptr) return;
   }
   const bool appendedAtRear = isAddBack && sameNeighbour;
   for (int i = k; i >= 0; --i) {
@@ -415,7 +414,6 @@ std::vector<MMMarble*> MarblesMakingRoom(const MMMablesController& c, int indexL
     if (m->IsWaiting()) continue;
     forward.push_back(m);
   }
-  return forward;
 }
 
 }  // namespace
@@ -424,6 +422,7 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
                                                    engine::GameObject* Behind,
                                                    engine::GameObject* Insert, int indexList,
                                                    bool isAddBack) {
+  const ShotSequenceScope shot(*this);
   MMMarble* F = GetMarbleViaObj(Forward);
   MMMarble* B = GetMarbleViaObj(Behind);
   MMMarble* I = GetMarbleViaObj(Insert);
@@ -468,8 +467,9 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
   }
 
   // 7. The marbles that make room, from F toward the front.
-  std::vector<MMMarble*> forward =
-      MarblesMakingRoom(*this, indexList, k, *I, Insert, isAddBack, F == B);
+  const PooledMarbleList forwardList(*this);
+  std::vector<MMMarble*>& forward = forwardList.list;
+  MarblesMakingRoom(*this, indexList, k, *I, Insert, isAddBack, F == B, forward);
 
   // 8-10. Room is made, unless a match would push the front marble into the hole.
   MMMarble* front = MarbleAt(indexList, 0);
@@ -483,9 +483,15 @@ engine::Sequence MMMablesController::MarblesInsert(engine::GameObject* Forward,
     } else {
       MoveToFoward(forward);
     }
-    // By reference: GCC 12 destroys a lambda's by-value capture of a vector twice inside a
-    // co_await expression; `forward` lives in this frame until the wait ends.
-    co_await engine::WaitUntil([this, &forward, I] { return MoveToFowardComplete(forward, *I); });
+    // One pointer to what the test needs, so the test fits the callback's inline storage;
+    // it lives in this frame until the wait ends.
+    const struct {
+      const MMMablesController* controller;
+      const std::vector<MMMarble*>* forward;
+      const MMMarble* inserted;
+    } room{this, &forward, I};
+    co_await engine::WaitUntil(
+        [r = &room] { return r->controller->MoveToFowardComplete(*r->forward, *r->inserted); });
   }
 
   // 11. The marble is on the track.

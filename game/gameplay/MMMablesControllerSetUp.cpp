@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/core/BezierPath.h"
@@ -7,9 +8,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RecyclingPool.h"
 #include "engine/core/Transform.h"
 #include "engine/core/tween/PathTween.h"
 #include "engine/core/tween/TransformTweens.h"
+#include "engine/core/tween/ValueTween.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -136,7 +139,92 @@ void MMMablesController::_BuildLevel() {
   }
   _RegisterTrack(_Marbles);
   _RegisterTrack(_Marbles2);
+  _FillMarblePool();
+  _FillLabelPool();
   StartSequence(_Begin321());
+}
+
+void MMMablesController::_FillMarblePool() {
+  if (MarblesTemplate == nullptr) return;
+  // Every shot that joins a chain without a match keeps its marble on the track, so a game
+  // needs marbles beyond its chains until the tracks are full; they are made now, before
+  // play. A track holds about its length over a marble's spacing (in time, at the speed).
+  std::size_t extra = kMarblePoolMargin;
+  std::size_t inPlay = 0;
+  for (int track = 0; track < (_hasTrack2 ? 2 : 1); ++track) {
+    const float spacing =
+        track == 0 ? MarblesRadiusWithScaleAndMove : MarblesRadius2WithScaleAndMove;
+    const std::size_t chain = TrackList(track).size();
+    inPlay += chain;
+    if (spacing <= 0.0f || _speedMarble <= 0.0f) continue;
+    const auto holds =
+        static_cast<std::size_t>(std::ceil(TrackDistance(track) / _speedMarble / spacing));
+    if (holds > chain) extra += holds - chain;
+  }
+  const std::size_t all = inPlay + extra + kShooterMarbles;
+  _retiredMarbles.reserve(all);
+  _freeMarbles.reserve(all);
+  _scratchObjects.reserve(all);
+  _scratchByIndex.reserve(all);
+  _Marbles.reserve(all);
+  _Marbles2.reserve(all);
+  // What a shot's sweep can touch in a frame: marbles, pushers, barriers.
+  _hitContacts.reserve(all + _Pushers.size() + _barrier.size());
+  _aimContacts.reserve(all + _Pushers.size() + _barrier.size());
+  // Every marble rolls on a motion and may ramp its speed at once (a shift that makes room
+  // moves the whole front part); their tweens are reserved now, as the marbles are.
+  engine::recycling_pool::Reserve(sizeof(engine::PathTween), all);
+  engine::recycling_pool::Reserve(sizeof(engine::ValueTween<float>), all);
+  // Moves: flights, rising labels, the shooter's marbles sliding into place.
+  engine::recycling_pool::Reserve(sizeof(engine::ValueTween<engine::Vec3>), kMoves);
+  // A shot's sequences hold a few lists at once (the marbles making room, a front part).
+  for (std::size_t i = _freeMarbleLists.size(); i < kMarbleLists; ++i) {
+    _freeMarbleLists.emplace_back().reserve(all);
+  }
+  engine::Transform* holder = MarbleManager != nullptr ? &MarbleManager->transform() : &transform();
+  // The insertion animation's sprite copies, a few, as the marbles' template names them.
+  if (MMMarble* any = TrackList(0).empty() ? nullptr : GetMarbleViaObj(TrackList(0).front())) {
+    if (any->MarbleSprite != nullptr) {
+      std::vector<engine::GameObject*> made;
+      for (std::size_t i = 0; i < kInsertSprites; ++i) {
+        std::size_t slot = 0;
+        made.push_back(TakeInsertSprite(*any->MarbleSprite, holder->position(), holder, slot));
+      }
+      for (engine::GameObject* copy : made) {
+        if (copy != nullptr) copy->SetActive(false);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < extra; ++i) {
+    MMMarble* marble = _NewMarble(*holder);
+    if (marble == nullptr) break;
+    marble->controller = this;
+    if (marble->_mmShader != nullptr) marble->_mmShader->PrepareMaterial();
+    marble->Reset();  // switched off
+    _dicMarbles[&marble->gameObject()] = marble;
+    marble->_retired = true;  // new, so free at once
+    _freeMarbles.push_back(marble);
+  }
+}
+
+void MMMablesController::_FillLabelPool() {
+  // About as many as a quick run of shots keeps on screen at once, per template.
+  const engine::Template* templates[] = {LblScoreTemplate, LblChainTemplate, LblCompoTemplate,
+                                         LblBonusTemplate};
+  for (std::size_t t = 0; t < std::size(templates); ++t) {
+    const engine::Template* tmpl = templates[t];
+    if (tmpl == nullptr || std::find(templates, templates + t, tmpl) != templates + t) continue;
+    for (std::size_t i = 0; i < kLabelPoolSize; ++i) {
+      engine::GameObject* label = _NewLabel(*tmpl, transform().position());
+      if (label == nullptr || label->GetComponent<MMDestroyText>() == nullptr) break;
+      // Laid out once, so that the storage of its lines is there when it is handed out.
+      if (auto* mesh = label->GetComponent<engine::TextMesh>()) (void)mesh->worldBounds();
+      label->SetActive(false);
+    }
+  }
+  _labelPool.reserve(_labelPool.size() * 2);
+  _shownLabels.reserve(_labelPool.size() * 2);
+  _scratchLabelBoxes.reserve(_labelPool.size() * 2);
 }
 
 MMLevel* MMMablesController::_LevelRecord(int index) const {
@@ -363,21 +451,126 @@ std::vector<engine::GameObject*> MMMablesController::InitMarbles(
 engine::GameObject* MMMablesController::GetOneObjectMarble() {
   if (MarblesTemplate == nullptr) return nullptr;
   engine::Transform* holder = MarbleManager != nullptr ? &MarbleManager->transform() : &transform();
-  engine::GameObject* obj = engine().Instantiate(*MarblesTemplate, holder->position(),
-                                                 engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, holder);
-  if (obj == nullptr) return nullptr;
-  MMMarble* marble = obj->GetComponent<MMMarble>();
-  if (marble == nullptr) {
-    engine::log::Error(
-        "[MMMablesController] - [GetOneObjectMarble] - the marble template has no MMMarble");
-    engine().Destroy(*obj);
-    return nullptr;
+  _FreeRetiredMarbles();
+  MMMarble* marble = nullptr;
+  while (marble == nullptr && !_freeMarbles.empty()) {
+    marble = _freeMarbles.back().get();
+    _freeMarbles.pop_back();
+    if (marble != nullptr && (!marble->CanBeReused() || _IsMarbleHeld(*marble))) {
+      marble->_retired = false;
+      marble = nullptr;
+    }
+  }
+  engine::GameObject* obj = nullptr;
+  if (marble != nullptr) {
+    // Placed as Instantiate places a new copy: under the holder, at its place.
+    obj = &marble->gameObject();
+    obj->transform().SetParent(holder, false);
+    obj->transform().SetPosition(holder->position());
+    marble->PrepareForReuse();
+    _dicObjectVsSpriteRenderOrderTemp.erase(obj);
+  } else {
+    marble = _NewMarble(*holder);
+    if (marble == nullptr) return nullptr;
+    obj = &marble->gameObject();
   }
   marble->controller = this;
   marble->Reset();
   obj->SetActive(true);
   _dicMarbles[obj] = marble;
   return obj;
+}
+
+MMMarble* MMMablesController::_NewMarble(engine::Transform& holder) {
+  engine::GameObject* obj = engine().Instantiate(*MarblesTemplate, holder.position(),
+                                                 engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, &holder);
+  if (obj == nullptr) return nullptr;
+  MMMarble* marble = obj->GetComponent<MMMarble>();
+  if (marble == nullptr) {
+    engine::log::Error(
+        "[MMMablesController] - [GetOneObjectMarble] - the marble template has no MMMarble");
+    engine().Destroy(*obj);
+  }
+  return marble;
+}
+
+MMMablesController::PooledMarbleList::PooledMarbleList(MMMablesController& c) : controller(c) {
+  if (controller._freeMarbleLists.empty()) return;
+  list = std::move(controller._freeMarbleLists.back());
+  controller._freeMarbleLists.pop_back();
+  list.clear();
+}
+
+MMMablesController::PooledMarbleList::~PooledMarbleList() {
+  controller._freeMarbleLists.push_back(std::move(list));
+}
+
+engine::GameObject* MMMablesController::TakeInsertSprite(const engine::Template& tmpl,
+                                                         engine::Vec3 start,
+                                                         engine::Transform* holder,
+                                                         std::size_t& slot) {
+  for (slot = 0; slot < _insertSprites.size(); ++slot) {
+    const InsertSprite& s = _insertSprites[slot];
+    engine::GameObject* copy = s.copy.get();
+    if (s.tmpl != &tmpl || copy == nullptr || copy->activeSelf() || copy->isDestroyed()) continue;
+    copy->transform().SetParent(holder, false);
+    copy->transform().SetPosition(start);
+    copy->transform().SetRotation(engine::Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    copy->SetActive(true);
+    return copy;
+  }
+  engine::GameObject* copy =
+      engine().Instantiate(tmpl, start, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, holder);
+  slot = _insertSprites.size();
+  if (copy != nullptr) _insertSprites.push_back({&tmpl, engine::WeakRef<engine::GameObject>(copy)});
+  return copy;
+}
+
+void MMMablesController::GiveBackInsertSprite(std::size_t slot) {
+  engine::GameObject* copy =
+      slot < _insertSprites.size() ? _insertSprites[slot].copy.get() : nullptr;
+  if (copy == nullptr) return;
+  engine().tweens().KillTarget(&copy->transform());
+  copy->SetActive(false);
+}
+
+void MMMablesController::_RetireMarble(MMMarble& marble) {
+  if (marble._retired || marble.controller != this) return;
+  marble._retired = true;
+  marble._retiredFrame = engine().clock().frameCount();
+  _retiredMarbles.push_back(&marble);
+}
+
+bool MMMablesController::_IsMarbleHeld(const MMMarble& marble) const {
+  if (Shooter != nullptr &&
+      (Shooter->_BallBefore() == &marble || Shooter->_BallAfter() == &marble ||
+       Shooter->FlyingMarble() == &marble)) {
+    return true;
+  }
+  const engine::GameObject* obj = &marble.gameObject();
+  return std::find(_Marbles.begin(), _Marbles.end(), obj) != _Marbles.end() ||
+         std::find(_Marbles2.begin(), _Marbles2.end(), obj) != _Marbles2.end();
+}
+
+void MMMablesController::_FreeRetiredMarbles() {
+  if (_shotSequences > 0 || _retiredMarbles.empty()) return;
+  const std::uint64_t frame = engine().clock().frameCount();
+  std::size_t kept = 0;
+  for (const engine::WeakRef<MMMarble>& ref : _retiredMarbles) {
+    MMMarble* m = ref.get();
+    if (m == nullptr) continue;
+    if (!m->CanBeReused()) {
+      m->_retired = false;  // back in play, or carrying an attachment: not pooled
+      continue;
+    }
+    // Not in the frame it left play in: whatever switched it off may still look at it.
+    if (m->_retiredFrame == frame || _IsMarbleHeld(*m)) {
+      _retiredMarbles[kept++] = ref;
+      continue;
+    }
+    _freeMarbles.push_back(ref);
+  }
+  _retiredMarbles.resize(kept);
 }
 
 MMMarble* MMMablesController::InitOneMarbles(engine::Vec3 startPos, engine::Transform* parent,

@@ -46,6 +46,49 @@ void MMMarble::Awake() {
   Anim = GetComponent<engine::SkeletonAnimation>();
   _mmShader = GetComponent<MMShaderMarble>();
   if (engine().FindWithTag("TutorialScene") != nullptr) _speedMarble = 1.5f;
+  _fresh.tag = gameObject().tag();
+  if (_sprite != nullptr) {
+    _fresh.sortingLayer = _sprite->sortingLayerName();
+    _fresh.sortingOrder = _sprite->sortingOrder();
+  }
+  if (Anim != nullptr) _fresh.animTimeScale = Anim->timeScale();
+  if (_imaGiftMarble != nullptr) _fresh.giftBadgeActive = _imaGiftMarble->activeSelf();
+  _fresh.children = transform().childCount();
+}
+
+bool MMMarble::CanBeReused() const {
+  return !gameObject().activeSelf() && !gameObject().isDestroyed() &&
+         transform().childCount() == _fresh.children;
+}
+
+void MMMarble::PrepareForReuse() {
+  _retired = false;
+  _data = MARMarble();
+  PathDistance = 0.0f;
+  MoveDistance = 0.0f;
+  pathLenght = 0.0f;
+  Paths.reset();
+  ListIndex = 0;
+  _isLightGift = false;
+  isBound = false;
+  isLose = false;
+  flightTrace = engine::Vec3{0.0f};
+  if (gameObject().tag() != _fresh.tag) gameObject().SetTag(_fresh.tag);
+  if (_imaGiftMarble != nullptr) _imaGiftMarble->SetActive(_fresh.giftBadgeActive);
+  if (_sprite != nullptr) {
+    _sprite->SetEnabled(true);
+    if (_sprite->sortingLayerName() != _fresh.sortingLayer) {
+      _sprite->SetSortingLayerName(_fresh.sortingLayer);
+    }
+    _sprite->SetSortingOrder(_fresh.sortingOrder);
+  }
+  if (Anim != nullptr) Anim->SetTimeScale(_fresh.animTimeScale);
+  // A new marble's material is put on by its Start, with the colour it is given after this.
+  if (_mmShader != nullptr) _mmShader->StartAgainWhenEnabled();
+}
+
+void MMMarble::_Retire() {
+  if (controller != nullptr) controller->_RetireMarble(*this);
 }
 
 void MMMarble::OnDestroy() {
@@ -471,6 +514,7 @@ void MMMarble::Explosive() {
   if (!gameObject().activeInHierarchy()) return;
   const engine::Vec3 place = transform().position();
   gameObject().SetActive(false);
+  _Retire();
   if (MMPoolParticleManager* pool = MMPoolParticleManager::SharedInstance) {
     if (_data.ColorIndex() == MARMarbleColor::Boom) {
       pool->InsTanceBoomParticle(place, 1.5f);
@@ -482,6 +526,7 @@ void MMMarble::Explosive() {
 
 void MMMarble::Release() {
   gameObject().SetActive(false);
+  _Retire();
 }
 
 void MMMarble::_RandomGift() {
@@ -505,8 +550,11 @@ void MMMarble::AnimationInsert(engine::Vec3 start, engine::Vec3 end, float durat
   engine::Transform* holder = controller != nullptr && controller->MarbleManager != nullptr
                                   ? &controller->MarbleManager->transform()
                                   : nullptr;
+  std::size_t slot = 0;
   engine::GameObject* copy =
-      engine().Instantiate(*MarbleSprite, start, engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, holder);
+      controller != nullptr ? controller->TakeInsertSprite(*MarbleSprite, start, holder, slot)
+                            : engine().Instantiate(*MarbleSprite, start,
+                                                   engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}, holder);
   if (copy == nullptr) {
     _ShowSprite(true);
     return;
@@ -522,8 +570,18 @@ void MMMarble::AnimationInsert(engine::Vec3 start, engine::Vec3 end, float durat
                                   (holder != nullptr ? holder->lossyScale() : engine::Vec3{1.0f}));
   auto& tweens = engine().tweens();
   engine::RotateZTo(tweens, copy->transform(), 180.0f, duration);
+  auto& move = engine::MoveTo(tweens, copy->transform(), end, duration);
+  if (controller != nullptr) {
+    // The copy by its place in the controller's pool: the completion fits the callback's
+    // inline storage.
+    move.OnComplete([this, slot] {
+      if (controller != nullptr) controller->GiveBackInsertSprite(slot);
+      _ShowSprite(true);
+    });
+    return;
+  }
   engine::WeakRef<engine::GameObject> weakCopy(copy);
-  engine::MoveTo(tweens, copy->transform(), end, duration).OnComplete([this, weakCopy] {
+  move.OnComplete([this, weakCopy] {
     if (engine::GameObject* c = weakCopy.get()) engine().Destroy(*c);
     _ShowSprite(true);
   });
@@ -563,6 +621,8 @@ void MMMarble::OnBecameInvisible() {
       controller->Shooter->ResetFlyingMarble();
     }
   }
+  // The flight runs far beyond the screen; it would go on moving a marble out of play.
+  engine().tweens().KillTarget(&transform());
   Release();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -128,6 +129,17 @@ class MMMarble final : public engine::Component {
 
   // ---- other operations
   void Reset();
+  /// Whether this switched-off marble may be handed out again as a new one: nothing was
+  /// attached to it beyond the template's own children (an item's effect stays with it).
+  bool CanBeReused() const;
+  /// Puts back what a new copy of the marble template has and play changes (record, track,
+  /// flags, the gift badge, tag, draw order, the sprite shown, the material's Start), so a
+  /// marble from the controller's pool plays exactly like a new one. The object stays off.
+  void PrepareForReuse();
+  /// Set while the marble waits in the controller's pool (switched off, out of play), and the
+  /// frame it left play in.
+  bool _retired = false;
+  std::uint64_t _retiredFrame = 0;
   void UILoad();
   void Fly(engine::Vec3 to, engine::Vec3 from, float Power);
   /// Where a shot fired from `from` toward `to` flies (far out along that line; straight along
@@ -199,6 +211,18 @@ class MMMarble final : public engine::Component {
 
   engine::GameObject* _uibehind = nullptr;
   engine::GameObject* _uifoward = nullptr;
+  /// What the template gave, kept at Awake for PrepareForReuse.
+  struct FreshState {
+    std::string tag;
+    std::string sortingLayer;
+    int sortingOrder = 0;
+    float animTimeScale = 1.0f;
+    bool giftBadgeActive = false;
+    std::size_t children = 0;
+  };
+  FreshState _fresh;
+  /// Tells the controller this marble left play (exploded or switched off).
+  void _Retire();
   MARMarble _data;
   bool _isCompleteMove = false;
   bool _isCompleteBack = false;

@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/core/tween/TransformTweens.h"
+#include "engine/core/tween/ValueTween.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -227,8 +228,13 @@ void MMShooterController::Shooting(engine::Vec3 pos) {
   // A recoil still under way ends at the shooter's place before the next one starts.
   tweens.KillTarget(&transform(), /*complete=*/true);
   const engine::Vec3 place = transform().position();
-  engine::MovePath(tweens, transform(), {place - transform().up() * kRecoilDistance, place},
-                   kRecoilSeconds, engine::PathType::Linear, 10);
+  // A straight move back to its place: a value tween, not a path, so a shot builds no table.
+  engine::Transform& self = transform();
+  tweens
+      .Add<engine::ValueTween<engine::Vec3>>(place - self.up() * kRecoilDistance, place,
+                                             kRecoilSeconds,
+                                             [&self](engine::Vec3 p) { self.SetPosition(p); })
+      .SetTarget(&self);
   MMSound::Play(MUSIC::SHOOTING);
 
   MMMarble* shot = _ballBefore;
@@ -327,9 +333,7 @@ void MMShooterController::CheckNewMarblesAgain() {
   const MARMarbleColor color = _ballAfter->Data().ColorIndex();
   for (const MARCollection& track :
        MMGameDataController::getInstance().GetMARTable().ListCollections()) {
-    for (MARMarbleColor present : track.GetMarbleColorExist()) {
-      if (present == color) return;
-    }
+    if (track.GetMarbleColorExist().Contains(color)) return;
   }
   _Discard(_ballAfter);
   _BallAfter(_NewMarble(AfterPos));

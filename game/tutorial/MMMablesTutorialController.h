@@ -76,7 +76,7 @@ class MMMablesTutorialController final : public MMMablesController {
   void _OnComboShot() override {}
   void _OnGroupPoints(int) override {}
   void _OnGiftMarble() override {}
-  void _OnGroupColours(const std::vector<MARMarble>&, MARMarbleColor, int) override {}
+  void _OnGroupColours(std::span<const MARMarble>, MARMarbleColor, int) override {}
   /// The rejoined sides bounce for 0.2 s.
   double _GapBounceSeconds() const override { return 0.2; }
   /// The front marble near the hole: the track runs on faster (_runAgain).

@@ -257,7 +257,7 @@ TEST(MARCollection, ExplosionExtensionAfterBoom) {
   // G R R [B Y B] R G G: the run's gap closes on Reds, then on Greens.
   const std::vector<MARMarble> records = Records({G, R, R, B, Y, B, R, G, G});
   const MARCollection collection(records);
-  const std::vector<MARMarble> run = {records[4], records[5], records[3]};  // any order
+  const MARCollection::Group run = {records[4], records[5], records[3]};  // any order
   const auto groups = collection.ExplosionExtension(run);
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_EQ(groups[0], run);
@@ -271,7 +271,7 @@ TEST(MARCollection, ExplosionExtensionEdges) {
   const MARMarble stranger(B);
   struct Case {
     std::string name;
-    std::vector<MARMarble> list;
+    MARCollection::Group list;
     std::size_t groups;
   };
   const Case cases[] = {
@@ -310,7 +310,10 @@ TEST(MARCollection, FindRemoveReset) {
 
 TEST(MARCollection, GetMarbleColorExistSkipsSpecialColours) {
   const MARCollection collection(Records({B, C::Boom, R, B, U, D, X, G, R}));
-  EXPECT_EQ(collection.GetMarbleColorExist(), (std::vector<C>{B, R, G}));
+  const MARCollection::ColorList colors = collection.GetMarbleColorExist();
+  EXPECT_EQ(std::vector<C>(colors.begin(), colors.end()), (std::vector<C>{B, R, G}));
+  EXPECT_TRUE(colors.Contains(R));
+  EXPECT_FALSE(colors.Contains(C::Boom));
   EXPECT_TRUE(MARCollection(Records({C::Boom, D, U, X})).GetMarbleColorExist().empty());
 }
 

@@ -90,6 +90,42 @@ TEST_F(MMShaderMarbleTest, MaterialFollowsTheColour) {
   EXPECT_EQ(sprite->material().shader(), "Boom");
 }
 
+TEST_F(MMShaderMarbleTest, AColourChangeBetweenMaterialsOfOneShapeGivesWhatACopyWould) {
+  // As the game's materials are: one shader, the same colour names, different values. The
+  // material is then changed in place, and must come out as a fresh copy would.
+  MMShaderMarble& s = Make(MARMarbleColor::Red);
+  auto shaped = [](std::uint8_t tint, float extra) {
+    engine::Material m("Sprite/Effects");
+    m.SetColor("_InnerOutlineColor", engine::Color::Bytes(tint, tint, 255));
+    m.SetFloat("_Extra", extra);
+    m.SetFloat(MMShaderMarble::kShineGlow, 0.25f);  // an effect float the material sets
+    return m;
+  };
+  s._default = shaped(16, 0.5f);
+  s._blue = shaped(160, 0.75f);
+  MMMarble* marble = s.gameObject().GetComponent<MMMarble>();
+  marble->Data(MARMarble(MARMarbleColor::Yellow));
+  frames.Step();
+  ASSERT_EQ(sprite->material().colors(), s._default.colors());
+  s.FadeAmount();
+  frames.Step(3);
+  ASSERT_GT(Get(MMShaderMarble::kFadeAmount), 0.0f);
+
+  marble->Data(MARMarble(MARMarbleColor::Blue));
+  frames.Step();
+  engine::Material copy = s._blue;
+  for (const char* name :
+       {MMShaderMarble::kShineGlow, MMShaderMarble::kShineLocation, MMShaderMarble::kShineRotate,
+        MMShaderMarble::kInnerOutlineAlpha, MMShaderMarble::kFadeAmount,
+        MMShaderMarble::kGhostBlend, MMShaderMarble::kColorSwapBlend}) {
+    copy.SetFloat(name, 0.0f);
+  }
+  EXPECT_EQ(sprite->material().shader(), copy.shader());
+  EXPECT_EQ(sprite->material().colors(), copy.colors());
+  for (const auto& [name, value] : copy.floats()) EXPECT_FLOAT_EQ(Get(name.c_str()), value) << name;
+  EXPECT_EQ(sprite->material().floats().size(), copy.floats().size());
+}
+
 TEST_F(MMShaderMarbleTest, ShineSweepsAtTheMarblesTurn) {
   Make(MARMarbleColor::Red, 90.0f);
   // The start's shine is under way.

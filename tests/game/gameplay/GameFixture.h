@@ -236,6 +236,15 @@ class GameFixture {
   /// Stops every marble of the track where it is (so places stay fixed while a test aims).
   void Freeze(int track) { controller_->MarblesCorupted(track); }
 
+  /// Gives the marble the game's insertion animation (a sprite copy moves into place as a
+  /// fired marble joins a chain); before Open.
+  void UseInsertionSprite() {
+    Write("templates/fx_marble_sprite.json", R"({ "objects": [ { "name": "MarbleSprite",
+      "scale": 0.55, "components": [ { "type": "SpriteRenderer", "sprite": "marble_red" },
+                                     { "type": "MMMarbleSprite" } ] } ] })");
+    Write("templates/fx_marble.json", MarbleTemplate(R"(, "MarbleSprite": "fx_marble_sprite")"));
+  }
+
   /// Writes (or replaces) a content file under resources/, e.g. a template; before Open.
   void WriteResource(const std::string& rel, const std::string& text) { Write(rel, text); }
 
@@ -251,6 +260,17 @@ class GameFixture {
     const fs::path p = dir_.path() / "resources" / rel;
     fs::create_directories(p.parent_path());
     std::ofstream(p) << text;
+  }
+
+  /// The marble template, its MMMarble given the fields `marbleFields` (", " first). As in the
+  /// game, every colour's material is on the effects shader.
+  static std::string MarbleTemplate(const std::string& marbleFields) {
+    return R"({ "objects": [ { "name": "Marble", "tag": "Marbles", "scale": 0.55,
+      "components": [ { "type": "SpriteRenderer", "sprite": "marble_red", "sortingLayerName": "Default" },
+                      { "type": "MMShaderMarble", "_default": "Sprite/Effects", "_blue": "Sprite/Effects",
+                        "_green": "Sprite/Effects", "_boom": "Sprite/Effects", "_destroy": "Sprite/Effects" },
+                      { "type": "MMMarble")" +
+           marbleFields + " } ] } ] }";
   }
 
   /// Straight tracks from x = −half to x = +half (the hole), at y 0 and y 4.
@@ -283,11 +303,7 @@ class GameFixture {
         { "id": "hole", "name": "Hole1", "tag": "star", "position": [)" +
                                             b + R"(, 0] },
         { "id": "s", "position": [0, -3] } ] } ] })");
-    Write("templates/fx_marble.json",
-          R"({ "objects": [ { "name": "Marble", "tag": "Marbles", "scale": 0.55,
-      "components": [ { "type": "SpriteRenderer", "sprite": "marble_red", "sortingLayerName": "Default" },
-                      { "type": "MMShaderMarble", "_default": "Sprite/Effects" },
-                      { "type": "MMMarble" } ] } ] })");
+    Write("templates/fx_marble.json", MarbleTemplate(""));
     Write("templates/fx_pusher.json", R"({ "objects": [ { "name": "Pusher", "tag": "Pusher",
       "components": [ { "type": "CircleCollider2D", "radius": 0.22 }, { "type": "MMPusher" } ] } ] })");
     Write("templates/fx_light.json", R"({ "objects": [ { "name": "Light", "scale": 0.55,

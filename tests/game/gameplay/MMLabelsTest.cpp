@@ -109,19 +109,26 @@ TEST_F(MMLabelsTest, ExplosionWithMissingSystemsTintsThoseItHas) {
   ExpectColor(second.startColor, {0.30980393f, 1, 0.06666667f, 0.1333333f}, C::Green);
 }
 
-TEST_F(MMLabelsTest, DestroyTextRemovesItsObjectAfterThreeSeconds) {
+TEST_F(MMLabelsTest, DestroyTextSwitchesItsObjectOffThreeSecondsAfterEachSwitchOn) {
   engine::test::FrameDriver frames(engine_);
   frames.Step();
   engine::GameObject& label = engine_.CreateObject("Label");
   engine_.CreateObject("Child", &label.transform());
   label.AddComponent<MMDestroyText>();
-  engine::WeakRef<engine::GameObject> ref(&label);
   frames.Step(179);
-  ASSERT_TRUE(ref);
-  EXPECT_FALSE(ref->isDestroyed());
+  ASSERT_TRUE(label.activeSelf());
   frames.Step(2);
-  EXPECT_TRUE(!ref || ref->isDestroyed());
-  EXPECT_EQ(engine_.Find("Child"), nullptr);
+  EXPECT_FALSE(label.activeSelf());
+  EXPECT_FALSE(label.isDestroyed());
+  EXPECT_EQ(engine_.Find("Child"), nullptr);  // off with it
+
+  // Handed out again, it lives its three seconds again from then.
+  frames.Step(30);
+  label.SetActive(true);
+  frames.Step(179);
+  EXPECT_TRUE(label.activeSelf());
+  frames.Step(2);
+  EXPECT_FALSE(label.activeSelf());
 }
 
 }  // namespace

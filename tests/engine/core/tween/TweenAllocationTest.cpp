@@ -1,11 +1,8 @@
-// Counts heap allocations made on this thread while a test asks for it. Replaces the global
-// operator new for the whole test program; outside a counting window it only forwards to
-// malloc.
+// The tween manager's steady state and the tweens and sequences of a shot allocate nothing
+// once warmed up.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,28 +10,7 @@
 #include "engine/core/tween/PathTween.h"
 #include "engine/core/tween/TweenManager.h"
 #include "engine/core/tween/ValueTween.h"
-
-namespace {
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-}  // namespace
-
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC cannot see that these replace the pair it checks against each other.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  if (t_counting) ++t_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/AllocationCounting.h"
 
 namespace engine {
 namespace {
@@ -58,14 +34,12 @@ TEST(TweenAllocation, SteadyStateUpdateOfManyPathTweensAllocatesNothing) {
   float value = 0.0f;
   tweens.Add<ValueTween<float>>(0.0f, 1.0f, 3.0, [&value](float v) { value = v; });
 
-  t_allocations = 0;
-  t_counting = true;
+  alloc_test::StartCounting();
   for (int frame = 0; frame < 240; ++frame) {
     tweens.Update(1.0 / 60.0, 1.0 / 60.0);
     if (frame == 100) tweens.Kill(3);  // removals are compacted in place
   }
-  t_counting = false;
-  EXPECT_EQ(t_allocations, 0);
+  EXPECT_EQ(alloc_test::StopCounting(), 0);
   EXPECT_GT(waypoints, 500);
   EXPECT_GT(updates, 500 * 200);
   EXPECT_EQ(ramps, 100);
@@ -97,11 +71,9 @@ TEST(TweenAllocation, TweensAndSequencesThatEndAndStartAgainReuseTheirStorage) {
     }
   };
   round();
-  t_allocations = 0;
-  t_counting = true;
+  alloc_test::StartCounting();
   round();
-  t_counting = false;
-  EXPECT_EQ(t_allocations, 0);
+  EXPECT_EQ(alloc_test::StopCounting(), 0);
   EXPECT_EQ(value, 1.0f);
 }
 
