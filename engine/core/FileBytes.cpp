@@ -10,6 +10,8 @@
 #include <fstream>
 #include <random>
 
+#include "engine/core/SavedFilesSync.h"
+
 namespace engine {
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
@@ -89,6 +91,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
     fs::rename(temp, path, ec);
     if (!ec) {
       SyncFolder(path.parent_path());
+      KeepSavedFiles();
       return true;
     }
     why = ec.message();

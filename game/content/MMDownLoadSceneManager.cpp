@@ -406,6 +406,10 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
     }
   }
 
+  // The data file is copied everywhere: the update flow takes the copy in the save folder for
+  // the local one.
+  if (!engine::CopiesPackagedFiles() && name != kDataBundle) return source;
+
   std::string problem;
   if (!bytes) {
     problem = "the packaged file " + source.string() + " cannot be read";
