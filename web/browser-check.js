@@ -113,7 +113,8 @@ async function main() {
     log(`PLAY opened ${game.scene}`);
     await new Promise((resolve) => setTimeout(resolve, 3000));
     await tapFrame(page, kCloseHowToPlay);
-    await new Promise((resolve) => setTimeout(resolve, 3000));
+    // The chain rolls in for a few seconds first.
+    await new Promise((resolve) => setTimeout(resolve, 6000));
     // Two shots, so that the level is seen in play.
     await tapFrame(page, { x: 0.3, y: 0.25 });
     await new Promise((resolve) => setTimeout(resolve, 800));
