@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/FrameLoop.h"
 #include "app/RecordingBackend.h"
 #include "app/ReplayBackend.h"
 #include "app/RunRecording.h"
@@ -286,34 +287,6 @@ void StopOnSignals() {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-/// Runs frames until the game quits, a stop signal comes or the frame budget is spent; returns
-/// the frames run.
-std::uint64_t RunFrames(engine::Engine& engine, engine::Backend& backend, const Options& options,
-                        FrameTimer& timer, engine::OnlineServices& services) {
-  std::uint64_t frame = 0;
-  auto last = std::chrono::steady_clock::now();
-  while (!engine.quitRequested() && stopSignal == 0 &&
-         (!options.frames || frame < *options.frames)) {
-    // A headless run's frames outrun the network: while a request is under way each frame
-    // takes at least its 1/60 s of wall time, as on a device, so the flows' time limits and
-    // retry pacing meet answers at the pace they really come.
-    if (options.headless && services.configured() && services.http().pendingCount() > 0) {
-      std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
-    }
-    last = std::chrono::steady_clock::now();
-    ++frame;
-    backend.PumpEvents(engine, frame);
-    engine.RunFrame(backend.Now(frame));
-    backend.EndFrame(engine, frame);
-    timer.Tick();
-    if (options.measureLaunch && engine.scenes().activeSceneName() == kMenuScene) {
-      timer.MarkLaunch();
-      break;
-    }
-  }
-  return frame;
-}
-
 /// Completes and writes the report; the run's exit code.
 int FinishReport(engine::Engine& engine, const Options& options, std::uint64_t frames,
                  const FrameTimer& timer, int failedScreenshots, const engine::LocalAdNetwork& ads,
@@ -402,20 +375,87 @@ void StartRecording(const Options& options, engine::Engine& engine,
   recording.TakeSettings(engine.settings());
 }
 
-}  // namespace
+/// Each takes out of the game's facades what the run put in, when the run ends.
+struct ForgetAds {
+  ~ForgetAds() { ZOLT::MARBLE::MMAdsManager::SetNetwork(nullptr); }
+};
+struct ForgetStore {
+  ~ForgetStore() {
+    ZOLT::MARBLE::MMGameIAPSingleton::ResetInstanceForTests();
+    ZOLT::MARBLE::MMGameIAPSingleton::SetStore(nullptr);
+  }
+};
+struct ForgetGameServices {
+  ~ForgetGameServices() {
+    ZOLT::MARBLE::MMGameServicesSingleton::ResetInstanceForTests();
+    ZOLT::MARBLE::MMGameServicesSingleton::SetServices(nullptr);
+  }
+};
+struct ForgetNotifications {
+  ForgetNotifications(engine::Engine& e, engine::EngineSystem* s) : engine(e), system(s) {}
+  ForgetNotifications(const ForgetNotifications&) = delete;
+  ForgetNotifications& operator=(const ForgetNotifications&) = delete;
+  engine::Engine& engine;
+  engine::EngineSystem* system;
+  ~ForgetNotifications() {
+    ZOLT::MARBLE::NotificationManager::SetService(nullptr);
+    engine.RemoveSystem(system);
+  }
+};
 
-int Run(const Options& given) {
-  Options options = given;
+/// One run of the program, from its options to its report. It lives on the heap because in
+/// the browser its frames are the page's animation frames, called after Run has returned.
+/// The members are made in the order they are declared and go in the reverse order.
+class RunSession final : public LoopedRun {
+ public:
+  explicit RunSession(Options given) : options_(std::move(given)) {}
+
+  /// Everything up to the first frame; an exit code when the run cannot start.
+  std::optional<int> Start();
+  bool Frame() override;
+  int Finish() override;
+  std::string Status() override;
+
+ private:
+  Options options_;
+  RunRecording recording_;
+  ReplayDataFolder replayData_;
+  ProjectSettings project_;
+  std::optional<engine::Engine> engine_;
+  // The engine's systems; declared after the engine so they go before it.
+  std::optional<engine::RenderSystem> renderSystem_;
+  std::optional<engine::PhysicsWorld2D> physics_;
+  std::optional<engine::EventSystem> events_;
+  std::optional<engine::Application> application_;
+  std::optional<engine::OnlineServices> services_;
+  std::unique_ptr<engine::AudioDevice> audioDevice_;
+  std::optional<engine::AudioSystem> audio_;
+  engine::FrameCapturer capturer_;
+  std::unique_ptr<engine::Backend> backend_;
+  std::shared_ptr<engine::LocalAdNetwork> ads_;
+  std::optional<ForgetAds> forgetAds_;
+  std::shared_ptr<engine::LocalStore> store_;
+  std::optional<ForgetStore> forgetStore_;
+  std::shared_ptr<engine::LocalGameServices> gameServices_;
+  std::optional<ForgetGameServices> forgetGameServices_;
+  std::shared_ptr<engine::DesktopNotifier> notifier_;
+  std::shared_ptr<engine::LocalNotifications> notifications_;
+  std::optional<ForgetNotifications> forgetNotifications_;
+  std::optional<FrameTimer> timer_;
+  std::uint64_t frame_ = 0;
+  std::chrono::steady_clock::time_point last_;
+};
+
+std::optional<int> RunSession::Start() {
+  Options& options = options_;
   engine::log::Configure(options.verbose);
 
-  RunRecording recording;
-  ReplayDataFolder replayData;
   if (!options.replayFile.empty()) {
     std::string error;
-    if (!recording.Load(options.replayFile, &error)) return BadInput(error);
-    if (const std::optional<int> bad = ApplyRecording(recording, options)) return *bad;
-    if (!replayData.Make(recording, error)) return BadInput(error);
-    options.dataDir = replayData.path().string();
+    if (!recording_.Load(options.replayFile, &error)) return BadInput(error);
+    if (const std::optional<int> bad = ApplyRecording(recording_, options)) return *bad;
+    if (!replayData_.Make(recording_, error)) return BadInput(error);
+    options.dataDir = replayData_.path().string();
   } else if (!options.recordFile.empty() && !options.clockTicks) {
     // A recorded run keeps its own local clock, set from the machine's now and going on with
     // the run's time, so its replay sees the same days and timers.
@@ -425,9 +465,10 @@ int Run(const Options& given) {
   engine::InputScript script;
   if (const std::optional<int> bad = CheckOptions(options, script)) return *bad;
 
-  const ProjectSettings project = ReadProjectSettings(options.contentDir);
-  engine::SortingLayers::SetLayers(project.sortingLayers);
-  engine::Engine engine(engine::Engine::Options{options.seed, options.contentDir, options.dataDir});
+  project_ = ReadProjectSettings(options.contentDir);
+  engine::SortingLayers::SetLayers(project_.sortingLayers);
+  engine::Engine& engine =
+      engine_.emplace(engine::Engine::Options{options.seed, options.contentDir, options.dataDir});
   if (options.clockTicks) {
     engine.SetLocalClock(
         std::make_shared<engine::SetLocalClock>(*options.clockTicks, engine.clock()));
@@ -438,137 +479,158 @@ int Run(const Options& given) {
   engine::RegisterSdlAssetFactories(engine.assets());
   engine::RegisterSdlAudioFactories(engine.assets());
 
-  // The engine's systems; declared after the engine so they go before it.
-  engine::RenderSystem renderSystem(engine);
+  engine::RenderSystem& renderSystem = renderSystem_.emplace(engine);
   engine.AddSystem(&renderSystem);
-  engine::PhysicsWorld2D physics(engine);
-  engine.AddSystem(&physics);
-  engine::EventSystem events(engine);
+  engine.AddSystem(&physics_.emplace(engine));
+  engine::EventSystem& events = events_.emplace(engine);
   engine.AddSystem(&events);
   events.worldPicker = [](engine::Vec2 p) { return engine::Physics2D::PickWorldObject(p); };
-  engine::Application application(engine);
+  engine::Application& application = application_.emplace(engine);
 
   // Made before the game starts, so the start-up scene already finds it. A replay plays
   // offline: answers from a server could differ from the recorded run's.
   engine::OnlineServicesOptions servicesOptions;
   servicesOptions.baseUrl = options.replayFile.empty() ? ServicesAddress(options) : std::string();
   servicesOptions.dataDir = options.dataDir;
-  engine::OnlineServices services(servicesOptions);
+  engine::OnlineServices& services = services_.emplace(servicesOptions);
   engine.AddSystem(&services);
   if (!services.configured()) {
     engine::log::Info("Online services: no address set; playing on the packaged content.");
   }
 
   // Headless runs keep what would have been played, and never start a browser.
-  std::unique_ptr<engine::AudioDevice> audioDevice =
-      options.headless ? std::make_unique<engine::RecordingAudioDevice>()
-                       : engine::OpenAudioDeviceOrFallback();
-  engine::AudioSystem audio(engine, audioDevice.get());
-  engine.AddSystem(&audio);
+  audioDevice_ = options.headless ? std::make_unique<engine::RecordingAudioDevice>()
+                                  : engine::OpenAudioDeviceOrFallback();
+  engine.AddSystem(&audio_.emplace(engine, audioDevice_.get()));
 
   if (!options.recordFile.empty()) {
-    StartRecording(options, engine, application.version(), recording);
+    StartRecording(options, engine, application.version(), recording_);
   }
 
-  engine::FrameCapturer capturer;
-  std::unique_ptr<engine::Backend> backend =
-      MakeBackend(options, std::move(script), renderSystem, application, capturer);
+  backend_ = MakeBackend(options, std::move(script), renderSystem, application, capturer_);
   if (!options.replayFile.empty()) {
-    backend = std::make_unique<ReplayBackend>(std::move(backend), recording);
+    backend_ = std::make_unique<ReplayBackend>(std::move(backend_), recording_);
   } else if (!options.recordFile.empty()) {
-    backend = std::make_unique<RecordingBackend>(std::move(backend), recording);
+    backend_ = std::make_unique<RecordingBackend>(std::move(backend_), recording_);
   }
   std::string err;
-  if (!backend->Start(engine, &err)) {
+  if (!backend_->Start(engine, &err)) {
     std::fprintf(stderr, "rollamarble: %s\n", err.c_str());
     return 1;
   }
   AddRunObjects(engine, options);
   // The game meets the ads through its facade; the network goes before the engine does.
-  auto ads = std::make_shared<engine::LocalAdNetwork>(engine, options.ads);
-  ZOLT::MARBLE::MMAdsManager::SetNetwork(ads);
-  struct ForgetAds {
-    ~ForgetAds() { ZOLT::MARBLE::MMAdsManager::SetNetwork(nullptr); }
-  } forgetAds;
+  ads_ = std::make_shared<engine::LocalAdNetwork>(engine, options.ads);
+  ZOLT::MARBLE::MMAdsManager::SetNetwork(ads_);
+  forgetAds_.emplace();
   // The store likewise; making the purchase controller connects to it, so a remove-ads the
   // account owns is known before the first banner.
-  auto store = std::make_shared<engine::LocalStore>(
+  store_ = std::make_shared<engine::LocalStore>(
       engine, options.store, fs::path(options.contentDir) / "config" / "store.json",
       fs::path(options.storeDir));
-  ZOLT::MARBLE::MMGameIAPSingleton::SetStore(store);
-  struct ForgetStore {
-    ~ForgetStore() {
-      ZOLT::MARBLE::MMGameIAPSingleton::ResetInstanceForTests();
-      ZOLT::MARBLE::MMGameIAPSingleton::SetStore(nullptr);
-    }
-  } forgetStore;
+  ZOLT::MARBLE::MMGameIAPSingleton::SetStore(store_);
+  forgetStore_.emplace();
   ZOLT::MARBLE::MMGameIAPSingleton::Instance();
-  auto gameServices = std::make_shared<engine::LocalGameServices>(engine, options.gameServices,
-                                                                  fs::path(options.dataDir));
-  ZOLT::MARBLE::MMGameServicesSingleton::SetServices(gameServices);
-  struct ForgetGameServices {
-    ~ForgetGameServices() {
-      ZOLT::MARBLE::MMGameServicesSingleton::ResetInstanceForTests();
-      ZOLT::MARBLE::MMGameServicesSingleton::SetServices(nullptr);
-    }
-  } forgetGameServices;
+  gameServices_ = std::make_shared<engine::LocalGameServices>(engine, options.gameServices,
+                                                              fs::path(options.dataDir));
+  ZOLT::MARBLE::MMGameServicesSingleton::SetServices(gameServices_);
+  forgetGameServices_.emplace();
   // The desktop's notification service, kept in the data folder. A replay shows nothing on the
   // desktop: its notices are logged.
-  auto notifier = std::make_shared<engine::DesktopNotifier>(
+  notifier_ = std::make_shared<engine::DesktopNotifier>(
       "Rolla Marble 2",
       options.replayFile.empty() ? engine::DesktopNotifier::SessionBusAddress() : std::string());
-  auto notifications =
-      std::make_shared<engine::LocalNotifications>(engine, options.dataDir, notifier);
-  engine.AddSystem(notifications.get());
-  ZOLT::MARBLE::NotificationManager::SetService(notifications);
-  struct ForgetNotifications {
-    engine::Engine& engine;
-    engine::EngineSystem* system;
-    ~ForgetNotifications() {
-      ZOLT::MARBLE::NotificationManager::SetService(nullptr);
-      engine.RemoveSystem(system);
-    }
-  } forgetNotifications{engine, notifications.get()};
+  notifications_ = std::make_shared<engine::LocalNotifications>(engine, options.dataDir, notifier_);
+  engine.AddSystem(notifications_.get());
+  ZOLT::MARBLE::NotificationManager::SetService(notifications_);
+  forgetNotifications_.emplace(engine, notifications_.get());
 
-  const std::string scene = options.scene.empty() ? project.startScene : options.scene;
+  const std::string scene = options.scene.empty() ? project_.startScene : options.scene;
   if (!engine.scenes().LoadSceneNow(scene, &err)) {
     std::fprintf(stderr, "rollamarble: %s\n", err.c_str());
-    backend->Stop(engine);
+    backend_->Stop(engine);
     return 1;
   }
 
   StopOnSignals();
-  FrameTimer timer;
-  const std::uint64_t frames = RunFrames(engine, *backend, options, timer, services);
+  timer_.emplace();
+  last_ = std::chrono::steady_clock::now();
+  return std::nullopt;
+}
+
+/// One frame, unless the game quit, a stop signal came or the frame budget is spent.
+bool RunSession::Frame() {
+  engine::Engine& engine = *engine_;
+  if (engine.quitRequested() || stopSignal != 0 ||
+      (options_.frames && frame_ >= *options_.frames)) {
+    return false;
+  }
+  // A headless run's frames outrun the network: while a request is under way each frame
+  // takes at least its 1/60 s of wall time, as on a device, so the flows' time limits and
+  // retry pacing meet answers at the pace they really come.
+  if (options_.headless && services_->configured() && services_->http().pendingCount() > 0) {
+    std::this_thread::sleep_until(last_ + std::chrono::microseconds(16667));
+  }
+  last_ = std::chrono::steady_clock::now();
+  ++frame_;
+  backend_->PumpEvents(engine, frame_);
+  engine.RunFrame(backend_->Now(frame_));
+  backend_->EndFrame(engine, frame_);
+  timer_->Tick();
+  if (options_.measureLaunch && engine.scenes().activeSceneName() == kMenuScene) {
+    timer_->MarkLaunch();
+    return false;
+  }
+  return true;
+}
+
+int RunSession::Finish() {
+  engine::Engine& engine = *engine_;
   if (stopSignal != 0) engine::log::Info("stopped by signal {}", static_cast<int>(stopSignal));
-  if (options.measureLaunch) {
-    if (timer.launchMarked()) {
+  if (options_.measureLaunch) {
+    if (timer_->launchMarked()) {
       std::printf("launch to %s: %.1f ms (%llu frames)\n", std::string(kMenuScene).c_str(),
-                  timer.launchMs(), static_cast<unsigned long long>(timer.launchFrames()));
+                  timer_->launchMs(), static_cast<unsigned long long>(timer_->launchFrames()));
     } else {
       std::printf("launch to %s: not reached in %llu frames\n", std::string(kMenuScene).c_str(),
-                  static_cast<unsigned long long>(frames));
+                  static_cast<unsigned long long>(frame_));
     }
   }
   // Components and the player data hear the end while everything still stands.
   engine.SendAppEvent(engine::Engine::AppEvent::Quit);
-  backend->Stop(engine);
+  backend_->Stop(engine);
   int recordFailed = 0;
-  if (!options.recordFile.empty()) {
+  if (!options_.recordFile.empty()) {
     std::string error;
-    if (recording.Save(options.recordFile, &error)) {
-      engine::log::Info("[App] - recorded {} frames and {} events to {}", recording.times.size(),
-                        recording.events.size(), options.recordFile);
+    if (recording_.Save(options_.recordFile, &error)) {
+      engine::log::Info("[App] - recorded {} frames and {} events to {}", recording_.times.size(),
+                        recording_.events.size(), options_.recordFile);
     } else {
       std::fprintf(stderr, "rollamarble: %s\n", error.c_str());
       recordFailed = 1;
     }
   }
-  engine.report().Set("store", store->ReportSection());
-  engine.report().Set("leaderboards", gameServices->ReportSection());
-  const int code = FinishReport(engine, options, frames, timer, backend->failedScreenshots(), *ads,
-                                services, *notifications);
+  engine.report().Set("store", store_->ReportSection());
+  engine.report().Set("leaderboards", gameServices_->ReportSection());
+  const int code = FinishReport(engine, options_, frame_, *timer_, backend_->failedScreenshots(),
+                                *ads_, *services_, *notifications_);
   return code != 0 ? code : recordFailed;
+}
+
+std::string RunSession::Status() {
+  engine::Report player;
+  ZOLT::MARBLE::MMGameRecorder::WritePlayer(player);
+  return nlohmann::json{{"scene", engine_->scenes().activeSceneName()},
+                        {"player", player.document().at("player")}}
+      .dump();
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  auto session = std::make_unique<RunSession>(options);
+  if (const std::optional<int> code = session->Start()) return *code;
+  return RunFrameLoop(std::move(session), options.headless);
 }
 
 }  // namespace app

@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
+#if defined(ROLLAMARBLE_CONTENT_DIR)
+  // A build whose content has a place of its own (the browser build's preloaded files).
+  if (options->contentDir.empty()) options->contentDir = ROLLAMARBLE_CONTENT_DIR;
+#endif
   if (options->contentDir.empty()) {
     // Next to the program in the build tree and in an install: <prefix>/content.
     std::error_code ec;

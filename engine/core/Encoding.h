@@ -23,8 +23,9 @@ std::string Base64Encode(std::span<const uint8_t> bytes);
 /// non-zero bits in the last character that no byte uses.
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text);
 
-/// MD5 digest via OpenSSL's EVP interface. Returns all zeros if OpenSSL fails, which it does
-/// only when the MD5 algorithm is unavailable (logged).
+/// MD5 digest: OpenSSL's EVP interface natively (Md5OpenSsl.cpp), libmd in the browser
+/// (Md5Libmd.cpp). Returns all zeros if OpenSSL fails, which it does only when the MD5
+/// algorithm is unavailable (logged).
 std::array<uint8_t, 16> Md5(std::span<const uint8_t> bytes);
 inline std::array<uint8_t, 16> Md5(std::string_view text) {
   return Md5(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));

@@ -12,6 +12,8 @@
 #include <functional>
 #include <random>
 
+#include "engine/core/SavedFilesSync.h"
+
 namespace engine {
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
@@ -115,6 +117,7 @@ bool ReplaceAtomically(const std::filesystem::path& path, std::string& error,
     fs::rename(temp, path, ec);
     if (!ec) {
       SyncFolder(path.parent_path());
+      KeepSavedFiles();
       return true;
     }
     why = ec.message();

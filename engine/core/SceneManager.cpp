@@ -8,6 +8,18 @@
 
 namespace engine {
 
+namespace {
+
+// The browser build has no threads: there the parse runs on the main thread, in the frame
+// that takes the scene (the next one, as when a worker is slower than the frame).
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kParseLaunch = std::launch::deferred;
+#else
+constexpr std::launch kParseLaunch = std::launch::async;
+#endif
+
+}  // namespace
+
 SceneManager::~SceneManager() {
   if (pending_ && pending_->parsing_.valid()) pending_->parsing_.wait();
 }
@@ -26,7 +38,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   }
   op->progress_ = 0.1f;
   auto* parseError = &op->parseError_;
-  op->parsing_ = std::async(std::launch::async,
+  op->parsing_ = std::async(kParseLaunch,
                             [b = std::move(*bytes), n = std::string(name),
                              parseError]() -> std::shared_ptr<const Template> {
                               auto doc = nlohmann::json::parse(b.begin(), b.end(), nullptr, false);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -13,6 +12,7 @@
 #include <source_location>
 #endif
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/RecyclingPool.h"
 
 namespace engine {
@@ -73,6 +73,9 @@ class [[nodiscard]] Sequence {
     }
 
     std::coroutine_handle<> continuation;  // the sequence awaiting this one, if nested
+#if !defined(ENGINE_SYMMETRIC_TRANSFER)
+    bool runningInline = false;  // inside the awaiting sequence's first resume of this one
+#endif
     std::exception_ptr exception;
     const char* function;  // the coroutine's function, as the compiler spells it
 
@@ -84,10 +87,19 @@ class [[nodiscard]] Sequence {
     }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
+#if defined(ENGINE_SYMMETRIC_TRANSFER)
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
         if (auto c = h.promise().continuation) return c;
         return std::noop_coroutine();
       }
+#else
+      // Ended within the awaiting sequence's await_suspend, which then carries on by itself;
+      // ended later (resumed from the scheduler), it resumes the awaiting sequence here.
+      void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+        promise_type& p = h.promise();
+        if (p.continuation && !p.runningInline) p.continuation.resume();
+      }
+#endif
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept {
@@ -129,10 +141,22 @@ class [[nodiscard]] Sequence {
   bool await_ready() const noexcept {
     return !handle_ || handle_.done();
   }
+#if defined(ENGINE_SYMMETRIC_TRANSFER)
   std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
     handle_.promise().continuation = parent;
     return handle_;
   }
+#else
+  // Runs the nested sequence up to its first wait; false (carry on at once) when it ended.
+  bool await_suspend(std::coroutine_handle<> parent) noexcept {
+    promise_type& p = handle_.promise();
+    p.continuation = parent;
+    p.runningInline = true;
+    handle_.resume();
+    p.runningInline = false;
+    return !handle_.done();
+  }
+#endif
   void await_resume() {
     if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
   }

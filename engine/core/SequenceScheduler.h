@@ -1,11 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {

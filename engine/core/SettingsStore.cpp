@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/SavedFilesSync.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -424,6 +426,7 @@ bool SettingsStore::Save() {
     dirty_.clear();
     clearAll_ = false;
     cannotSave_ = false;
+    if (!path_.empty()) KeepSavedFiles();
     return true;
   }
   cannotSave_ = true;

@@ -9,9 +9,12 @@
 
 namespace engine {
 
-/// Web requests for the game: HTTP(S) GETs and text POSTs run by libcurl on one worker thread, with
-/// results handed back to the thread that calls Poll (the main thread, once at the start of each
-/// frame).
+class HttpTransport;
+
+/// Web requests for the game: HTTP(S) GETs and text POSTs run by libcurl on one worker thread
+/// (HttpClientCurl.cpp), or by the browser's fetch in the WebAssembly build
+/// (HttpClientFetch.cpp), with results handed back to the thread that calls Poll (the main
+/// thread, once at the start of each frame).
 ///
 /// Contract:
 /// - All methods are called from that one thread. Callbacks only ever run inside Poll, never
@@ -72,8 +75,7 @@ class HttpClient final {
   bool IsPending(RequestHandle handle) const;
 
  private:
-  class Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<HttpTransport> impl_;
 };
 
 /// Whether `url` is an absolute http:// or https:// address with a host, and nothing else (no

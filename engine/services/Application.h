@@ -100,4 +100,9 @@ bool SpawnDetached(const std::vector<std::string>& argv);
 /// Whether a network interface other than loopback is up and has an IPv4 or IPv6 address.
 bool HasNetworkInterfaceUp();
 
+/// Whether packaged files the game may replace by downloads are copied into the save folder
+/// first. In the browser the packaged content is already in memory, preloaded, and is read
+/// in place: a copy would only hold it twice.
+bool CopiesPackagedFiles();
+
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "game/adventure/MMHowPlayAdventure.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -61,9 +61,7 @@ std::string NumberText(float value) {
       std::fabs(value) < static_cast<float>(std::numeric_limits<long long>::max())) {
     return std::to_string(static_cast<long long>(value));
   }
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
+  return engine::ShortestText(value);
 }
 
 }  // namespace

@@ -410,6 +410,10 @@ fs::path MMDownLoadSceneManager::_CopyData(std::string_view name, std::string_vi
     }
   }
 
+  // The data file is copied everywhere: the update flow takes the copy in the save folder for
+  // the local one.
+  if (!engine::CopiesPackagedFiles() && name != kDataBundle) return source;
+
   std::string problem;
   std::unique_ptr<engine::AssetBundle> packaged;  // read to check it, and what the copy holds
   const bool regular = fs::is_regular_file(source, ec);

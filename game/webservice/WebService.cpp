@@ -1,7 +1,6 @@
 #include "game/webservice/WebService.h"
 
 #include <cctype>
-#include <charconv>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Report.h"
 #include "engine/net/HttpClient.h"
@@ -58,9 +58,8 @@ void Finish(engine::Engine& engine, const char* what, const WebService::RequestC
 }
 
 std::string FloatText(float value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  std::string text = engine::ShortestText(value);
+  return text.empty() ? std::string("0") : text;
 }
 
 /// A cached picture, or null when the file is missing, too large or not a PNG.

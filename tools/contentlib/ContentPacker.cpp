@@ -40,7 +40,10 @@ std::string Lower(std::string text) {
 /// Writes `bytes` to `path` unless it already holds them; through a temporary file and a
 /// rename, so an interrupted build never leaves half a file.
 bool WriteIfChanged(const fs::path& path, std::span<const uint8_t> bytes, std::string& error) {
-  if (auto old = engine::ReadFileBytes(path); old && std::ranges::equal(*old, bytes)) return true;
+  if (auto old = engine::ReadFileBytes(path);
+      old && std::equal(old->begin(), old->end(), bytes.begin(), bytes.end())) {
+    return true;
+  }
   return engine::WriteFileAtomically(path, bytes, error, ".rmcontent-part");
 }
 
@@ -144,8 +147,8 @@ std::vector<std::string> ContentPacker::BundleNames() {
 
 bool ContentPacker::IsSceneBundle(std::string_view name) {
   if (name == kDuplicate || name == kResourceMap) return false;
-  return std::ranges::find(MMDownLoadSceneManager::ALLFILEUP, name) !=
-         MMDownLoadSceneManager::ALLFILEUP.end();
+  const auto& bundles = MMDownLoadSceneManager::ALLFILEUP;
+  return std::find(bundles.begin(), bundles.end(), name) != bundles.end();
 }
 
 std::string ContentPacker::BundleFileName(std::string_view nameKey, std::string_view bundleName) {

@@ -32,7 +32,7 @@ std::string Quoted(std::string_view text) {
 }
 
 bool Contains(std::span<const std::string_view> list, std::string_view key) {
-  return std::ranges::find(list, key) != list.end();
+  return std::find(list.begin(), list.end(), key) != list.end();
 }
 
 /// Where an object sits: its list (the root "objects" or a "children") and its index there.
@@ -109,7 +109,7 @@ bool Add(Json& scene, const Json& edit, std::string& error) {
   if (!CheckKeys(edit, keys, error)) return false;
   const Json& objects = edit["add"];
   if (!objects.is_array() ||
-      !std::ranges::all_of(objects, [](const Json& o) { return o.is_object(); })) {
+      !std::all_of(objects.begin(), objects.end(), [](const Json& o) { return o.is_object(); })) {
     error = "\"add\" must be a list of objects";
     return false;
   }
@@ -168,8 +168,8 @@ bool Set(Json& scene, const Json& edit, std::string& error) {
   }
 
   if (const auto retype = edit.find("retype"); retype != edit.end()) {
-    if (!retype->is_object() ||
-        !std::ranges::all_of(*retype, [](const Json& to) { return to.is_string(); })) {
+    if (!retype->is_object() || !std::all_of(retype->begin(), retype->end(),
+                                             [](const Json& to) { return to.is_string(); })) {
       error = "\"retype\" must map component types to new type names";
       return false;
     }
@@ -189,8 +189,8 @@ bool Set(Json& scene, const Json& edit, std::string& error) {
   }
 
   if (const auto listed = edit.find("components"); listed != edit.end()) {
-    if (!listed->is_array() ||
-        !std::ranges::all_of(*listed, [](const Json& c) { return !TypeOf(c).empty(); })) {
+    if (!listed->is_array() || !std::all_of(listed->begin(), listed->end(),
+                                            [](const Json& c) { return !TypeOf(c).empty(); })) {
       error = "\"components\" must be a list of components, each with a \"type\"";
       return false;
     }
@@ -214,7 +214,7 @@ bool Set(Json& scene, const Json& edit, std::string& error) {
 
   if (const auto drop = edit.find("removeComponents"); drop != edit.end()) {
     if (!drop->is_array() ||
-        !std::ranges::all_of(*drop, [](const Json& t) { return t.is_string(); })) {
+        !std::all_of(drop->begin(), drop->end(), [](const Json& t) { return t.is_string(); })) {
       error = "\"removeComponents\" must be a list of component types";
       return false;
     }
@@ -296,7 +296,7 @@ class Resolver {
     }
     const fs::path baseFile = scenesDir_ / relative;
     const fs::path canonical = fs::weakly_canonical(baseFile, ec);
-    if (std::ranges::find(chain_, canonical) != chain_.end()) {
+    if (std::find(chain_.begin(), chain_.end(), canonical) != chain_.end()) {
       std::string circle;
       for (const fs::path& p : chain_) circle += Shown(p.lexically_relative(scenesDir_)) + " -> ";
       error = where + ": \"extends\" goes round in a circle: " + circle + Shown(relative);

@@ -9,12 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -91,9 +91,15 @@ void WriteRealDatabase(const fs::path& db) {
   ASSERT_TRUE(store.Save());
 }
 
+// The float's bits (by memcpy: libc++ 13, the browser build's, has no std::bit_cast).
+std::uint32_t Bits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 bool SameFloat(float a, float b) {
-  return std::isnan(a) ? std::isnan(b)
-                       : std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  return std::isnan(a) ? std::isnan(b) : Bits(a) == Bits(b);
 }
 
 const std::vector<std::pair<std::string, int>> kInts = {

@@ -1,5 +1,3 @@
-#include "engine/services/DesktopNotifier.h"
-
 #include <gio/gio.h>
 #include <sys/stat.h>
 
@@ -12,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/services/DesktopNotifier.h"
 
 namespace engine {
 

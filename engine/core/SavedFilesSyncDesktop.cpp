@@ -1,0 +1,7 @@
+#include "engine/core/SavedFilesSync.h"
+
+namespace engine {
+
+void KeepSavedFiles() {}
+
+}  // namespace engine
