@@ -14,6 +14,7 @@
 #include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -27,6 +28,20 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+/// Whether a request's Origin is a page of this machine: http on 127.0.0.1, localhost or [::1],
+/// with or without a port, and nothing more.
+bool IsLoopbackOrigin(std::string_view origin) {
+  for (const std::string_view host : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+    if (!origin.starts_with(host)) continue;
+    const std::string_view rest = origin.substr(host.size());
+    if (rest.empty()) return true;
+    if (rest.size() < 2 || rest.size() > 6 || rest[0] != ':') return false;
+    return std::all_of(rest.begin() + 1, rest.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  }
+  return false;
+}
 
 constexpr std::size_t kMaxSettingsFileBytes = 1u << 20;  // config.json, webservice.json
 constexpr int kDefaultThrottleMs = 60'000;
@@ -445,6 +460,24 @@ std::string ContentServer::Start(const Options& options) {
   // Every path reaches Handle, which does its own decoding and checks.
   server->Get(R"([\s\S]*)", handler);
   server->Post(R"([\s\S]*)", handler);
+  // The browser build's page is served from another port of this machine: its requests are
+  // cross-origin, so a page from a loopback origin (and only such a page) may read the answers
+  // and send analytics.
+  server->Options(R"([\s\S]*)", [](const httplib::Request& req, httplib::Response& res) {
+    res.status = IsLoopbackOrigin(req.get_header_value("Origin")) ? 204 : 403;
+    if (res.status == 204) {
+      res.set_header("Access-Control-Allow-Methods", "GET, POST");
+      res.set_header("Access-Control-Allow-Headers", "Content-Type");
+      res.set_header("Access-Control-Max-Age", "600");
+    }
+  });
+  server->set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    const std::string origin = req.get_header_value("Origin");
+    if (IsLoopbackOrigin(origin)) {
+      res.set_header("Access-Control-Allow-Origin", origin);
+      res.set_header("Vary", "Origin");
+    }
+  });
   int port = options.port;
   if (port == 0) {
     port = server->bind_to_any_port("127.0.0.1");

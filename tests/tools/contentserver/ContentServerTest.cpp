@@ -255,6 +255,30 @@ TEST_F(ContentServerTest, ThrottledConfigurationSaysUntilWhen) {
   EXPECT_EQ(client.Get("/config")->status, 200);
 }
 
+TEST_F(ContentServerTest, PagesOfThisMachineMayReadAnswersAcrossPortsAndNoOtherPage) {
+  httplib::Client client("127.0.0.1", server_.port());
+  struct Case {
+    const char* origin;
+    bool allowed;
+  };
+  for (const Case& c : {Case{"http://127.0.0.1:8023", true}, Case{"http://localhost", true},
+                        Case{"http://[::1]:9", true}, Case{"http://127.0.0.1.example.com", false},
+                        Case{"http://localhost:80a", false}, Case{"https://example.com", false},
+                        Case{"null", false}}) {
+    SCOPED_TRACE(c.origin);
+    const auto got = client.Get("/config", {{"Origin", c.origin}});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(got->get_header_value("Access-Control-Allow-Origin"), c.allowed ? c.origin : "");
+    const auto preflight = client.Options("/analytics", {{"Origin", c.origin}});
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, c.allowed ? 204 : 403);
+    EXPECT_EQ(preflight->has_header("Access-Control-Allow-Methods"), c.allowed);
+  }
+  // A request without an Origin (the desktop game, curl) is answered as before.
+  EXPECT_FALSE(client.Get("/config")->has_header("Access-Control-Allow-Origin"));
+}
+
 TEST(WebServiceSignTest, MatchesTheKnownVector) {
   std::map<std::string, std::string> members = {
       {"GameName", kGame},   {"DevName", kDev}, {"Platform", "0"},     {"VersionName", "1"},
