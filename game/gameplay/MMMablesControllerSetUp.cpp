@@ -168,6 +168,7 @@ void MMMablesController::_FillMarblePool() {
   _scratchByIndex.reserve(all);
   _Marbles.reserve(all);
   _Marbles2.reserve(all);
+  for (auto& places : _placedMarbles) places.reserve(all);
   // What a shot's sweep can touch in a frame: marbles, pushers, barriers.
   _hitContacts.reserve(all + _Pushers.size() + _barrier.size());
   _aimContacts.reserve(all + _Pushers.size() + _barrier.size());
