@@ -536,6 +536,10 @@ class MMMablesController : public engine::Component {
   static constexpr std::size_t kShooterMarbles = 3;
   static constexpr std::size_t kMarbleLists = 4;
   static constexpr std::size_t kMoves = 64;
+  /// Pool blocks reserved with the level for each small size, up to kSmallBlockBytes.
+  static constexpr std::size_t kSmallBlocks = 4;
+  static constexpr std::size_t kSmallBlockStep = 32;
+  static constexpr std::size_t kSmallBlockBytes = 1024;
   /// Insertion sprite copies switched off, with the template each was made from.
   struct InsertSprite {
     const engine::Template* tmpl = nullptr;
