@@ -8,9 +8,17 @@
 
 namespace ZOLT::MARBLE {
 
+MMResouces* MMResouces::s_kept = nullptr;
+const engine::Engine* MMResouces::s_keptEngine = nullptr;
+
 MMResouces* MMResouces::Instance() {
   if (!engine::Engine::HasCurrent()) return nullptr;
-  return engine::Engine::Current().FindObjectOfType<MMResouces>(true);
+  const engine::Engine& current = engine::Engine::Current();
+  if (s_kept != nullptr && s_keptEngine == &current && !s_kept->gameObject().isDestroyed()) {
+    return s_kept;
+  }
+  // A copy not awoken yet (its object switched off) is still found.
+  return current.FindObjectOfType<MMResouces>(true);
 }
 
 void MMResouces::Bind(engine::Fields& f) {
@@ -27,6 +35,16 @@ void MMResouces::Awake() {
     }
   }
   engine().DontDestroyOnLoad(gameObject());
+  if (s_kept == nullptr || s_keptEngine != &engine()) {
+    s_kept = this;
+    s_keptEngine = &engine();
+  }
+}
+
+void MMResouces::OnDestroy() {
+  if (s_kept != this) return;
+  s_kept = nullptr;
+  s_keptEngine = nullptr;
 }
 
 std::shared_ptr<engine::Sprite> MMResouces::GetUIMarble(UIColor color) const {

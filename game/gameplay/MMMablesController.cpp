@@ -177,6 +177,15 @@ MMMarble* MMMablesController::GetMarbleViaObj(const engine::GameObject* obj) con
   return it != _dicMarbles.end() ? it->second : nullptr;
 }
 
+MMMarble* MMMablesController::_MarbleAtPlace(int track, std::size_t place) {
+  const engine::GameObject* obj = TrackList(track)[place];
+  std::vector<_PlacedMarble>& places = _placedMarbles[static_cast<std::size_t>(track)];
+  if (place >= places.size()) places.resize(TrackList(track).size());
+  _PlacedMarble& placed = places[place];
+  if (placed.object != obj || placed.marble == nullptr) placed = {obj, GetMarbleViaObj(obj)};
+  return placed.marble;
+}
+
 MMPusher* MMMablesController::GetPusherViaObj(const engine::GameObject* obj) const {
   auto it = _dicPushers.find(obj);
   return it != _dicPushers.end() ? it->second : nullptr;
@@ -429,7 +438,7 @@ void MMMablesController::_CustomUpdate() {
     auto& list = TrackList(track);
     for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
       if (i >= static_cast<int>(list.size())) continue;  // a callback shortened the list
-      if (MMMarble* m = GetMarbleViaObj(list[static_cast<std::size_t>(i)])) {
+      if (MMMarble* m = _MarbleAtPlace(track, static_cast<std::size_t>(i))) {
         _DetectMarbleCollisionStayAndUpdate(*m);
       }
     }
@@ -464,7 +473,7 @@ void MMMablesController::_DetectMarbleCollisionStayAndUpdate(MMMarble& marble) {
   }
   if (marble.Foward != nullptr &&
       _IsMarbleCollision(marble.Foward->transform().position(), marble.transform().position())) {
-    marble.OnCustomCollisionStay2D(marble.Foward->gameObject());
+    marble.OnCustomCollisionStay2D(*marble.Foward);
   }
 }
 

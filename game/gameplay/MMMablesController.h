@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -392,6 +393,7 @@ class MMMablesController : public engine::Component {
   virtual engine::Sequence SpeepUp();
   void _CustomUpdate();
   void _DetectMarbleCollisionStayAndUpdate(MMMarble& marble);
+  MMMarble* _MarbleAtPlace(int track, std::size_t place);
   void _RaiseEndGame();
   engine::Sequence _ScoreRun(int _score);
   engine::Sequence _waittingRunAgain(float timeSpeed);
@@ -461,6 +463,15 @@ class MMMablesController : public engine::Component {
   bool _hasTrack2 = false;
   engine::GameObject* _mapCopy = nullptr;
   std::unordered_map<const engine::GameObject*, MMMarble*> _dicMarbles;
+  /// Each track's marble by place in its list, as last seen by the frame's pass: a place
+  /// whose object has not changed gives its marble without a lookup in _dicMarbles (that
+  /// lookup, and a second one for the marble in front, were a sixth of a long chain's
+  /// rolling frame).
+  struct _PlacedMarble {
+    const engine::GameObject* object = nullptr;
+    MMMarble* marble = nullptr;
+  };
+  std::array<std::vector<_PlacedMarble>, 2> _placedMarbles;
   std::unordered_map<const engine::GameObject*, MMPusher*> _dicPushers;
   std::vector<std::pair<int, EndGameHandler>> _endGameHandlers;
   int _nextEndGameHandler = 1;
@@ -525,6 +536,10 @@ class MMMablesController : public engine::Component {
   static constexpr std::size_t kShooterMarbles = 3;
   static constexpr std::size_t kMarbleLists = 4;
   static constexpr std::size_t kMoves = 64;
+  /// Pool blocks reserved with the level for each small size, up to kSmallBlockBytes.
+  static constexpr std::size_t kSmallBlocks = 4;
+  static constexpr std::size_t kSmallBlockStep = 32;
+  static constexpr std::size_t kSmallBlockBytes = 1024;
   /// Insertion sprite copies switched off, with the template each was made from.
   struct InsertSprite {
     const engine::Template* tmpl = nullptr;

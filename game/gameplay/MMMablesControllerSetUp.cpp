@@ -168,6 +168,7 @@ void MMMablesController::_FillMarblePool() {
   _scratchByIndex.reserve(all);
   _Marbles.reserve(all);
   _Marbles2.reserve(all);
+  for (auto& places : _placedMarbles) places.reserve(all);
   // What a shot's sweep can touch in a frame: marbles, pushers, barriers.
   _hitContacts.reserve(all + _Pushers.size() + _barrier.size());
   _aimContacts.reserve(all + _Pushers.size() + _barrier.size());
@@ -177,6 +178,12 @@ void MMMablesController::_FillMarblePool() {
   engine::recycling_pool::Reserve(sizeof(engine::ValueTween<float>), all);
   // Moves: flights, rising labels, the shooter's marbles sliding into place.
   engine::recycling_pool::Reserve(sizeof(engine::ValueTween<engine::Vec3>), kMoves);
+  // The first time a kind of shot event happens (an insertion, a join, an explosion), its
+  // sequence frame and its groups' storage take pool blocks of sizes no earlier frame used:
+  // a few of every small size wait from the start, so that frame reaches no allocator.
+  for (std::size_t size = kSmallBlockStep; size <= kSmallBlockBytes; size += kSmallBlockStep) {
+    engine::recycling_pool::Reserve(size, kSmallBlocks);
+  }
   // A shot's sequences hold a few lists at once (the marbles making room, a front part).
   for (std::size_t i = _freeMarbleLists.size(); i < kMarbleLists; ++i) {
     _freeMarbleLists.emplace_back().reserve(all);
@@ -195,7 +202,7 @@ void MMMablesController::_FillMarblePool() {
       }
     }
   }
-  for (std::size_t i = 0; i < extra; ++i) {
+  for (std::size_t i = 0; i < extra + kShooterMarbles; ++i) {
     MMMarble* marble = _NewMarble(*holder);
     if (marble == nullptr) break;
     marble->controller = this;

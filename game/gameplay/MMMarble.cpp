@@ -655,16 +655,14 @@ void MMMarble::UpdateUI() {
   }
 }
 
-void MMMarble::OnCustomCollisionStay2D(engine::GameObject& obj) {
+void MMMarble::OnCustomCollisionStay2D(MMMarble& F) {
   if (_state != MARBLE_STATE::MOVE || !isMove || !_isCompleteMove || Foward == nullptr) return;
-  if (!obj.CompareTag(_TAG_MARBLES) || controller == nullptr) return;
-  MMMarble* F = controller->GetMarbleViaObj(&obj);
-  if (F == nullptr) return;
-  if (F->State() != MARBLE_STATE::CORRUPTED && F->State() != MARBLE_STATE::PAUSE) return;
-  if (F->Behind == nullptr || F->Behind->Data().Index() != _data.Index()) return;
-  if (Foward->Data().Index() != F->Data().Index()) return;
-  F->UIBehind(&gameObject());
-  _uifoward = &F->gameObject();
+  if (F.State() != MARBLE_STATE::CORRUPTED && F.State() != MARBLE_STATE::PAUSE) return;
+  if (!F.gameObject().CompareTag(_TAG_MARBLES) || controller == nullptr) return;
+  if (F.Behind == nullptr || F.Behind->Data().Index() != _data.Index()) return;
+  if (Foward->Data().Index() != F.Data().Index()) return;
+  F.UIBehind(&gameObject());
+  _uifoward = &F.gameObject();
   controller->MarblesPlayComeback(*this);
 }
 

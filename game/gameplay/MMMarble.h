@@ -149,7 +149,8 @@ class MMMarble final : public engine::Component {
   void Release();
   void _RandomGift();
   void UpdateUI();
-  void OnCustomCollisionStay2D(engine::GameObject& obj);
+  /// `F` is the marble in front, touching this one.
+  void OnCustomCollisionStay2D(MMMarble& F);
   /// Insertion animation of a sprite copy from `start` to `end`.
   void AnimationInsert(engine::Vec3 start, engine::Vec3 end, float duration);
 
