@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -11,6 +10,7 @@
 
 #include "engine/core/AssetBundle.h"
 #include "engine/core/AssetBundleWriter.h"
+#include "tests/engine/TempDir.h"
 
 namespace engine {
 namespace {
@@ -423,12 +423,11 @@ TEST(AssetBundleMemory, UnloadDropsEntriesButNotWhatCallersCopied) {
 
 class AssetBundleFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("asset_bundle_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { dir_ = temp_.path(); }
+
+  // A folder of its own per test: shards of this program may run at once with one process id
+  // (under node every process has the same one).
+  test::TempDir temp_{"asset_bundle_test"};
 
   std::string Write(const std::string& name, const Bytes& bytes) {
     std::string path = (dir_ / name).string();

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/render/Font.h"
 #include "engine/render/ImageTextures.h"
+#include "tests/engine/TempDir.h"
 #include "tests/engine/render/RenderTestUtil.h"
 
 namespace engine {
@@ -18,11 +18,7 @@ namespace fs = std::filesystem;
 
 class RenderAssets : public ::testing::Test {
  protected:
-  RenderAssets()
-      : dir(fs::temp_directory_path() / ("render_assets_" + std::to_string(::getpid()))) {
-    fs::create_directories(dir);
-  }
-  ~RenderAssets() override { fs::remove_all(dir); }
+  RenderAssets() : dir(temp.path()) {}
 
   void WriteFile(const std::string& name, const std::string& text) {
     std::ofstream(dir / name, std::ios::binary) << text;
@@ -32,6 +28,9 @@ class RenderAssets : public ::testing::Test {
     ASSERT_TRUE(WritePng(img, (dir / name).string(), &error)) << error;
   }
 
+  // A folder of its own per test: shards of this program may run at once with one process id
+  // (under node every process has the same one).
+  test::TempDir temp{"render_assets"};
   fs::path dir;
 };
 
