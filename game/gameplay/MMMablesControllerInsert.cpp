@@ -54,6 +54,14 @@ namespace ZOLT::MARBLE {
 
 namespace {
 
+/// The place a fraction `t` along a swept flight from `from` to `to`, at the flight's end depth
+/// (the hit test sweeps in the plane; the marble keeps its drawing depth).
+engine::Vec3 PointOfSweep(engine::Vec3 from, engine::Vec3 to, float t) {
+  engine::Vec3 p = from + (to - from) * t;
+  p.z = to.z;
+  return p;
+}
+
 /// The first fraction (0 to 1) of the move from `a` to `b` at which the moving point comes
 /// closer than `reach` to `centre`, or -1 when it stays out; 0 when it starts inside.
 float FirstTouch(engine::Vec3 a, engine::Vec3 b, engine::Vec3 centre, float reach) {
@@ -153,15 +161,10 @@ void MMMablesController::_UpdateMarbleHit() {
   const engine::Vec3 from = flying->flightTrace;
   const engine::Vec3 to = flying->transform().position();
   flying->flightTrace = to;
-  const auto pointAt = [from, to](float t) {
-    engine::Vec3 p = from + (to - from) * t;
-    p.z = to.z;
-    return p;
-  };
   _CollectHitContacts(from, to, _hitContacts);
 
   for (const HitContact& c : _hitContacts) {
-    const engine::Vec3 p = pointAt(c.t);
+    const engine::Vec3 p = PointOfSweep(from, to, c.t);
     if (_IsOverTunnelMouth(p)) continue;
     if (c.kind == HitContact::Kind::Marble) {
       MMMarble* m = GetMarbleViaObj(TrackList(c.track)[static_cast<std::size_t>(c.index)]);
@@ -507,14 +510,9 @@ void MMMablesController::PreviewShot(engine::Vec3 start, engine::Vec3 target, co
   out.enters = false;
   out.track = -1;
   out.burst.clear();
-  const auto pointAt = [start, target](float t) {
-    engine::Vec3 p = start + (target - start) * t;
-    p.z = target.z;
-    return p;
-  };
   _CollectHitContacts(start, target, _aimContacts);
   for (const HitContact& c : _aimContacts) {
-    const engine::Vec3 p = pointAt(c.t);
+    const engine::Vec3 p = PointOfSweep(start, target, c.t);
     if (_IsOverTunnelMouth(p)) continue;
     if (c.kind != HitContact::Kind::Marble) return;  // a pusher or a barrier takes the shot
     MMMarble* m = GetMarbleViaObj(TrackList(c.track)[static_cast<std::size_t>(c.index)]);
